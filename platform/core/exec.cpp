@@ -1,0 +1,153 @@
+#include "exec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "profile.h"
+#include "settings.h"
+#include "transcript.h"
+
+extern char** environ;
+
+namespace exec {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> OnPath(const std::string& file) {
+    if (file.find('/') != std::string::npos) {
+        if (file[0] == '/' && IsExecutableFile(file)) return file;
+        return std::nullopt;
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty() || path) {
+        auto colon = rest.find(':');
+        std::string_view dir = rest.substr(0, colon);
+        if (!dir.empty() && dir.front() == '/') {
+            std::string candidate = std::string(dir) + "/" + file;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ProgramFileName(std::string_view name) {
+    std::string file;
+    for (char c : name) file += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".exe") == 0) file.resize(file.size() - 4);
+    return file;
+}
+
+std::string OwnFolder() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string self(buf, static_cast<std::size_t>(n));
+    return self.substr(0, self.rfind('/'));
+}
+
+std::optional<std::string> FindProgram(std::string_view name) {
+    std::string file = ProgramFileName(name);
+    if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+        return std::nullopt;
+    if (auto other = profile::Lookup("programs", file); other && !other->empty())
+        return OnPath(*other);
+    std::string own = OwnFolder();
+    if (!own.empty() && IsExecutableFile(own + "/" + file)) return own + "/" + file;
+    return OnPath(file);
+}
+
+UINT StartedShowMode() {
+    const char* v = std::getenv("GLIMMORA_SHOW");
+    if (v && std::strcmp(v, "0") == 0) return SW_HIDE;
+    return SW_SHOWNORMAL;
+}
+
+}  // namespace exec
+
+namespace {
+
+// Starts the program detached (a grandchild that init reaps), so that the
+// caller never waits and leaves no zombie behind.
+bool Spawn(const std::string& program, const std::optional<std::string>& argument, UINT show) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GLIMMORA_SHOW=", 14) != 0) env.emplace_back(*e);
+    env.push_back("GLIMMORA_SHOW=" + std::to_string(show));
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    std::string arg1 = argument.value_or("");
+    std::vector<char*> argv{arg0.data()};
+    if (argument) argv.push_back(arg1.data());
+    argv.push_back(nullptr);
+
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
+    pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+            char failed = 1;
+            (void)!::write(pipefd[1], &failed, 1);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(pipefd[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    char failed = 0;
+    ssize_t n;
+    while ((n = ::read(pipefd[0], &failed, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(pipefd[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+}  // namespace
+
+UINT WinExec(const char* commandLine, UINT show) {
+    std::string_view line = commandLine ? commandLine : "";
+    auto blank = line.find(' ');
+    std::string_view name = line.substr(0, blank);
+    std::optional<std::string> argument;
+    if (blank != std::string_view::npos) argument = std::string(line.substr(blank + 1));
+
+    std::optional<std::string> program = exec::FindProgram(name);
+    transcript::Event ev("exec");
+    ev.text("cmdline", line).number("show", show);
+    if (program)
+        ev.utf8("program", *program);
+    else
+        ev.null("program");
+    ev.emit();
+
+    if (!program) return 2;
+    if (settings::Exec() == settings::ExecMode::Record) return 33;
+    return Spawn(*program, argument, show) ? 33 : 0;
+}

@@ -1,0 +1,33 @@
+// WinExec: starts a program from a command line and does not wait for it.
+// The line is split at the first blank; the program name is matched without
+// case and without ".EXE" ("TUNECTL" -> tunectl, "WINMOD.EXE" -> winmod) and
+// looked up in the folder of the running program, then on PATH (relative PATH
+// entries are skipped: never the issue directory). A [programs] entry of the
+// profile may name another program for a name (pbrush=eog). The rest of the
+// line goes to the program as one argument, unchanged; no shell is involved.
+// The child learns the show mode from GLIMMORA_SHOW.
+//
+// Writes an "exec" event; with GLIMMORA_EXEC=record nothing is started.
+// Gives a value above 31 when the program was started (or recorded with a
+// program found), 2 when no program was found, 0 when it could not be started.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "wintypes.h"
+
+UINT WinExec(const char* commandLine, UINT show);
+
+namespace exec {
+// "WINMOD.EXE" -> "winmod".
+std::string ProgramFileName(std::string_view name);
+// The file that a program name of a command line starts, if any.
+std::optional<std::string> FindProgram(std::string_view name);
+// The folder of the running program.
+std::string OwnFolder();
+// The show mode this program was started with (GLIMMORA_SHOW), SW_SHOWNORMAL
+// when it was started some other way.
+UINT StartedShowMode();
+}  // namespace exec

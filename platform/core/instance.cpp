@@ -1,0 +1,8 @@
+#include "wintypes.h"
+
+struct InstanceObj {};
+
+HINSTANCE ProgramInstance() {
+    static InstanceObj instance;
+    return &instance;
+}

@@ -1,0 +1,51 @@
+#include "io_error.h"
+
+#include <cerrno>
+
+#include "runtime_error.h"
+
+namespace io {
+namespace {
+int pending = 0;
+}
+
+int Pending() { return pending; }
+
+void Fail(int code) {
+    if (pending == 0) pending = code;
+}
+
+void SetPending(int code) { pending = code; }
+
+int TakeResult() {
+    int code = pending;
+    pending = 0;
+    return code;
+}
+
+void Check(std::source_location where) {
+    if (pending != 0) RunError(pending, where);
+}
+
+int CodeForErrno(int err, Op op) {
+    switch (err) {
+        case ENOENT: return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return 3;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ETXTBSY: return 5;
+        case EBADF: return 6;
+        case EROFS: return 150;
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM: return 152;
+        default: return (op == Op::Write || op == Op::Close) ? 101 : 100;
+    }
+}
+
+}  // namespace io

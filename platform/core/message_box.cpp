@@ -1,0 +1,55 @@
+#include "message_box.h"
+
+#include <cstdio>
+
+#include "transcript.h"
+
+namespace {
+MessageBoxHandler boxHandler = nullptr;
+MessageBeepHandler beepHandler = nullptr;
+}  // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { boxHandler = handler; }
+void SetMessageBeepHandler(MessageBeepHandler handler) { beepHandler = handler; }
+
+std::vector<std::string> MessageBoxStyleNames(UINT style) {
+    std::vector<std::string> names;
+    names.push_back((style & MB_TYPEMASK) == MB_YESNO ? "MB_YESNO" : "MB_OK");
+    if ((style & MB_ICONMASK) == MB_ICONHAND) names.push_back("MB_ICONHAND");
+    if ((style & MB_ICONMASK) == MB_ICONQUESTION) names.push_back("MB_ICONQUESTION");
+    if (style & MB_SYSTEMMODAL) names.push_back("MB_SYSTEMMODAL");
+    return names;
+}
+
+const char* AnswerName(int answer) {
+    switch (answer) {
+        case IDYES: return "IDYES";
+        case IDNO: return "IDNO";
+        case IDCANCEL: return "IDCANCEL";
+        default: return "IDOK";
+    }
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    if (boxHandler) return boxHandler(owner, text, caption, style);
+    transcript::Event ev("messagebox");
+    ev.null("owner").text("text", text ? text : "");
+    if (caption)
+        ev.text("caption", caption);
+    else
+        ev.null("caption");
+    ev.utf8List("style", MessageBoxStyleNames(style)).emit();
+    std::fprintf(stderr, "%s%s%s\n", caption ? caption : "", caption ? ": " : "", text ? text : "");
+    int answer = (style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    transcript::Event("answer").utf8("button", AnswerName(answer)).emit();
+    return answer;
+}
+
+BOOL MessageBeep(UINT type) {
+    if (beepHandler) {
+        beepHandler(type);
+    } else {
+        transcript::Event("beep").number("type", type).emit();
+    }
+    return TRUE;
+}

@@ -1,0 +1,20 @@
+// MessageBox and MessageBeep. The ui layer puts the driver's boxes in place;
+// without it (programs with no windows) a box is written to the transcript and
+// to standard error and answered with its first button.
+#pragma once
+
+#include "wintypes.h"
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+BOOL MessageBeep(UINT type);
+
+using MessageBoxHandler = int (*)(HWND owner, const char* text, const char* caption, UINT style);
+using MessageBeepHandler = void (*)(UINT type);
+void SetMessageBoxHandler(MessageBoxHandler handler);
+void SetMessageBeepHandler(MessageBeepHandler handler);
+
+// Names of the style bits, as the transcript writes them ("MB_OK", "MB_ICONHAND", ...).
+#include <string>
+#include <vector>
+std::vector<std::string> MessageBoxStyleNames(UINT style);
+const char* AnswerName(int answer);

@@ -1,0 +1,18 @@
+// The run-time error box: a message box with no owner and no caption of its
+// own, style MB_ICONHAND with MB_SYSTEMMODAL, text "Runtime error 000 at
+// 0000:0000." with the code in decimal and the place of the failing operation;
+// then the end of the program with the code as exit code.
+//
+// The place: the first group is a 16-bit number of the source file that holds
+// the failing operation (the CRC-16 of its file name), the second the line of
+// that file, both in upper-case hexadecimal.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+std::string RuntimeErrorText(int code, unsigned segment, unsigned offset);
+// The two groups of the place for a location in the source.
+unsigned PlaceSegment(const char* fileName);
+
+[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());

@@ -1,0 +1,108 @@
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "file_lookup.h"
+#include "io_error.h"
+
+namespace {
+constexpr char kEndOfData = 26;
+constexpr int kFileNotOpenForInput = 104;
+constexpr int kFileNotOpen = 103;
+}  // namespace
+
+TextFile::~TextFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFile::Assign(std::string_view name) { name_ = std::string(name); }
+
+void TextFile::Reset() {
+    if (io::Pending()) return;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    pos_ = len_ = 0;
+    std::string path = ResolveIssueFile(name_);
+    if (path.empty()) {
+        io::Fail(2);
+        return;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        io::Fail(io::CodeForErrno(errno, io::Op::Open));
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        io::Fail(5);
+        return;
+    }
+    fd_ = fd;
+}
+
+bool TextFile::Fill() {
+    if (pos_ < len_) return true;
+    if (fd_ < 0) return false;
+    for (;;) {
+        ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        if (n > 0) {
+            pos_ = 0;
+            len_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) io::Fail(io::CodeForErrno(errno, io::Op::Read));
+        return false;
+    }
+}
+
+bool TextFile::Eof() {
+    if (io::Pending()) return true;
+    if (fd_ < 0) {
+        io::Fail(kFileNotOpenForInput);
+        return true;
+    }
+    if (!Fill()) return true;
+    return buf_[pos_] == kEndOfData;
+}
+
+void TextFile::ReadLn(ShortText& line) {
+    line.clear();
+    if (io::Pending()) return;
+    if (fd_ < 0) {
+        io::Fail(kFileNotOpenForInput);
+        return;
+    }
+    char kept[255];
+    std::size_t count = 0;
+    while (Fill()) {
+        char c = buf_[pos_];
+        if (c == kEndOfData) break;  // stays unread: the data ends here
+        ++pos_;
+        if (c == '\r') {
+            if (Fill() && buf_[pos_] == '\n') ++pos_;
+            break;
+        }
+        if (count < sizeof kept) kept[count++] = c;
+    }
+    line.assign(std::string_view(kept, count));
+}
+
+void TextFile::Close() {
+    if (io::Pending()) return;
+    if (fd_ < 0) {
+        io::Fail(kFileNotOpen);
+        return;
+    }
+    int rc = ::close(fd_);
+    fd_ = -1;
+    pos_ = len_ = 0;
+    if (rc != 0 && errno != EINTR) io::Fail(io::CodeForErrno(errno, io::Op::Close));
+}

@@ -1,0 +1,46 @@
+// Text files of an issue, read line by line under one rule: a line ends at a
+// carriage return (13), which is consumed together with one line feed (10)
+// directly behind it; a lone line feed is an ordinary character; character 26
+// ends the data and nothing behind it is read; a line keeps at most its first
+// 255 characters and the rest of a longer line is skipped; a read at the end
+// of the data gives an empty line and no error.
+//
+// Failures set the program's pending I/O error (io_error.h); while a code is
+// pending, every operation does nothing. The caller follows each operation
+// with io::Check().
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "fixed_text.h"
+
+class TextFile {
+public:
+    TextFile() = default;
+    explicit TextFile(std::string_view name) { Assign(name); }
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Names the file; nothing is opened.
+    void Assign(std::string_view name);
+    // Opens the named file for reading (an issue file, looked up as such).
+    void Reset();
+    // True at the physical end of the file or at a character 26.
+    bool Eof();
+    // Reads one line into line (at most 255 characters kept).
+    void ReadLn(ShortText& line);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    // Makes a character available; false at the physical end (or an error).
+    bool Fill();
+    int fd_ = -1;
+    std::string name_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    char buf_[4096];
+};

@@ -1,0 +1,78 @@
+// The interface between the dialog manager and a driver. A driver only
+// creates and draws windows, feeds the user's input, shows message boxes and
+// reports its screen; everything a dialog does with that input (focus, Enter,
+// Escape, Close, default handling, modal nesting) is the dialog manager's.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "window.h"
+
+namespace ui {
+
+struct Size {
+    int cx = 0;
+    int cy = 0;
+};
+
+// One piece of user input, aimed at a window of the program.
+struct Input {
+    enum Kind {
+        Click,      // a push button was clicked (id)
+        Select,     // list box item clicked (id, index)
+        DblClick,   // list box item double-clicked (id, index)
+        KeyEnter,
+        KeyEscape,
+        KeyTab,     // Tab; backwards with shift
+        Close,      // the window menu's Close command (Alt+F4)
+        Focus,      // the user put the focus on a control (id) by mouse
+    };
+    Kind kind = Click;
+    HWND window = nullptr;
+    int id = 0;
+    int index = 0;
+    bool shift = false;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual const char* name() const = 0;
+
+    // Pixels of 4 horizontal and 8 vertical dialog units (the dialog font's
+    // average character width and height).
+    virtual Size baseUnits(const DialogTemplate& tmpl) = 0;
+    virtual Size screenSize() = 0;
+    // What the window frame adds around the client area: left, top (caption
+    // included), right, bottom.
+    virtual RECT frameMargins(const DialogTemplate& tmpl) = 0;
+
+    // Builds the native window for a dialog whose model is complete (controls
+    // with their pixel rectangles), hidden.
+    virtual void create(HWND window) = 0;
+    virtual void destroy(HWND window) = 0;
+    virtual void show(HWND window) = 0;
+    virtual void move(HWND window) = 0;           // window->rect changed
+    virtual void captionChanged(HWND window) = 0;
+    virtual void controlChanged(HWND window, Control& control) = 0;  // text, items, selection, enabled
+    virtual void focusChanged(HWND window) = 0;
+    virtual void enabledChanged(HWND window) = 0;
+
+    // The next piece of user input. With wait, blocks until there is one (the
+    // script driver ends the program with "script-end" when its script is
+    // used up); without, gives false at once when none is waiting.
+    virtual bool nextInput(Input& input, bool wait) = 0;
+
+    // A modal message box; gives IDOK, IDYES or IDNO.
+    virtual int messageBox(HWND owner, const std::string& text, const char* caption,
+                           UINT style) = 0;
+    virtual void beep(UINT type) = 0;
+};
+
+// The driver in use, chosen once from GLIMMORA_DRIVER in the driver table.
+Driver& CurrentDriver();
+// For tests: use this driver from now on.
+void UseDriver(std::unique_ptr<Driver> driver);
+
+}  // namespace ui

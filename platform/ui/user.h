@@ -1,0 +1,69 @@
+// The windowing operations of the platform layer that the reader calls by
+// their platform names: dialogs from named templates, their controls, the
+// program's message queue, message boxes and window placement.
+#pragma once
+
+#include "message_box.h"  // MessageBox, MessageBeep
+#include "wintypes.h"
+
+struct RECT {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// Control and list-box messages (SendDlgItemMessage).
+inline constexpr UINT EM_LIMITTEXT = 0x0415;
+inline constexpr UINT LB_ADDSTRING = 0x0401;
+inline constexpr UINT LB_GETTEXT = 0x040A;
+inline constexpr UINT LB_SETCURSEL = 0x0407;
+inline constexpr UINT LB_GETCURSEL = 0x0409;
+inline constexpr UINT LB_GETCOUNT = 0x040C;
+inline constexpr LRESULT LB_ERR = -1;
+
+// Notification codes, in the high word of WM_COMMAND's lParam.
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+
+// GetWindow, GetSystemMetrics, SetWindowPos, PeekMessage.
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+
+// Runs a modal dialog built from the named template (looked up regardless of
+// case) with the given owner (disabled while the dialog runs) and procedure;
+// gives the value passed to EndDialog, or -1 when the dialog cannot be created.
+int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc);
+BOOL EndDialog(HWND dialog, int result);
+
+void SetWindowText(HWND window, const char* text);
+int GetWindowText(HWND window, char* buf, int size);
+BOOL SetDlgItemText(HWND dialog, int id, const char* text);
+int GetDlgItemText(HWND dialog, int id, char* buf, int size);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
+
+BOOL PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+
+HWND GetWindow(HWND window, UINT relation);
+HWND GetDesktopWindow();
+BOOL GetWindowRect(HWND window, RECT* rect);
+int GetSystemMetrics(int index);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL IsWindowEnabled(HWND window);
