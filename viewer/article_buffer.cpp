@@ -1,0 +1,3 @@
+#include "article_buffer.h"
+
+char* ArticleBuffer = nullptr;

@@ -1,0 +1,49 @@
+// The issue catalogue "GLIMMORA.CFG": the issue's title and its twelve
+// categories of up to sixty articles each, read once at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "fixed_text.h"
+
+enum class CategoryKind : std::uint8_t { None = 0, Intro = 1, ShowOnly = 2, NoIntro = 3, Pcx = 4 };
+
+constexpr int kCategoryCount = 12;
+constexpr int kMaxArticles = 60;
+
+struct ArticleRecord {
+    FixedText<32> title;
+    FixedText<12> firstFile;
+    FixedText<12> secondFile;  // exactly "NUL" for an article of one part
+};
+
+struct CategoryRecord {
+    FixedText<32> title;
+    CategoryKind kind = CategoryKind::None;
+    std::uint8_t articleCount = 0;
+    FixedText<12> categoryFile;
+    ArticleRecord articles[kMaxArticles];  // 1..60 are articles[0..59]
+};
+
+// Categories 1..12 are IssueCatalogue[0..11]. Created at start-up.
+using IssueCatalogueTable = CategoryRecord[kCategoryCount];
+extern CategoryRecord* IssueCatalogue;
+extern ShortText IssueTitle;
+
+// Category k (1..12) and article a (1..60) of it.
+CategoryRecord& Category(int k);
+ArticleRecord& Article(int k, int a);
+
+// Fills IssueTitle and IssueCatalogue from "GLIMMORA.CFG" in the current
+// directory. Stops the program at the first article file that does not exist,
+// and with the run-time error box when the file cannot be read.
+void ReadCatalogue();
+
+// True when a file of that name can be opened for reading; an empty name and a
+// directory do not exist. Leaves no error pending.
+bool FileExists(std::string_view name);
+
+// The box "The above file does not exist!" captioned with the name, then the
+// end of the program with exit code 0.
+[[noreturn]] void StopWithMissingFile(std::string_view name);

@@ -1,0 +1,116 @@
+#include "category_browser.h"
+
+#include <string>
+
+#include "catalogue.h"
+#include "exec.h"
+#include "io_error.h"
+#include "main_menu.h"
+#include "text_dialog.h"
+#include "text_file.h"
+#include "user.h"
+
+std::int16_t CurrentCategory = 0;
+std::int16_t CurrentArticle = 0;
+
+namespace {
+
+void FillIntro(HWND dialog) {
+    TextFile file(Category(CurrentCategory).categoryFile.view());
+    file.Reset();
+    io::Check();
+    ShortText line;
+    for (int n = 0;;) {
+        bool end = file.Eof();
+        io::Check();
+        if (end || n >= kIntroLines) break;
+        ++n;
+        file.ReadLn(line);
+        io::Check();
+        SetDlgItemText(dialog, kFirstIntroLineId - 1 + n, line.c_str());
+    }
+    file.Close();
+    io::Check();
+}
+
+void OpenFile(HWND list, const ArticleRecord& article, std::string_view file) {
+    if (Category(CurrentCategory).kind == CategoryKind::Pcx)
+        RunPaintProgram(file);
+    else
+        ShowTextDialog(file, article.title.view(), list, false);
+}
+
+void OpenChosenArticle(HWND dialog) {
+    char title[256] = {};
+    LRESULT sel = SendDlgItemMessage(dialog, kArticleListId, LB_GETCURSEL, 0, 0);
+    if (sel == LB_ERR ||
+        SendDlgItemMessage(dialog, kArticleListId, LB_GETTEXT, static_cast<WPARAM>(sel),
+                           reinterpret_cast<LPARAM>(title)) == LB_ERR) {
+        // An empty list has no article to open.
+        MessageBeep(0);
+        return;
+    }
+    const CategoryRecord& cat = Category(CurrentCategory);
+    int found = 0;
+    for (int a = 1; a <= cat.articleCount; ++a)
+        if (cat.articles[a - 1].title == std::string_view(title)) found = a;  // the last match wins
+    if (found == 0) {
+        MessageBeep(0);
+        return;
+    }
+    CurrentArticle = static_cast<std::int16_t>(found);
+    const ArticleRecord& article = Article(CurrentCategory, CurrentArticle);
+    if (!(article.secondFile == "NUL")) {
+        int part = RunDialog("SPLITINTWO", dialog, &SimpleDialogProc);
+        if (part == IDCANCEL) return;
+        OpenFile(dialog, article,
+                 part == kFirstPartId ? article.firstFile.view() : article.secondFile.view());
+    } else {
+        OpenFile(dialog, article, article.firstFile.view());
+    }
+}
+
+}  // namespace
+
+int ShowIntro(HWND owner) { return RunDialog("INTRO", owner, &IntroDialogProc); }
+
+BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            FillIntro(dialog);
+            SetWindowText(dialog, Category(CurrentCategory).title.c_str());
+            return TRUE;
+        case WM_COMMAND: EndDialog(dialog, static_cast<int>(wParam)); return FALSE;
+        case WM_CLOSE: EndDialog(dialog, 2); return FALSE;
+        default: return FALSE;
+    }
+}
+
+BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_INITDIALOG: {
+            const CategoryRecord& cat = Category(CurrentCategory);
+            SetWindowText(dialog, cat.title.c_str());
+            for (int a = 1; a <= cat.articleCount; ++a)
+                SendDlgItemMessage(dialog, kArticleListId, LB_ADDSTRING, 0,
+                                   reinterpret_cast<LPARAM>(cat.articles[a - 1].title.c_str()));
+            SendDlgItemMessage(dialog, kArticleListId, LB_SETCURSEL, 0, 0);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (wParam == IDOK)
+                OpenChosenArticle(dialog);
+            else if (wParam == IDCANCEL)
+                EndDialog(dialog, 0);
+            else if (wParam == kArticleListId && HIWORD(static_cast<DWORD>(lParam)) == LBN_DBLCLK)
+                PostMessage(dialog, WM_COMMAND, IDOK, 0);
+            return FALSE;
+        case WM_CLOSE: EndDialog(dialog, 0); return FALSE;
+        default: return FALSE;
+    }
+}
+
+void RunPaintProgram(std::string_view file) {
+    std::string line = "PBRUSH " + std::string(file);
+    WinExec(line.c_str(), SW_SHOWNORMAL);
+}

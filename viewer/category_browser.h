@@ -1,0 +1,25 @@
+// A category's dialogs: the intro page (INTRO), the article list (CATEGORY),
+// the question which part to open (SPLITINTWO) and the paint program for
+// pictures.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "wintypes.h"
+
+// The category whose dialogs are open (1..12) and the article chosen last (1..60).
+extern std::int16_t CurrentCategory;
+extern std::int16_t CurrentArticle;
+
+inline constexpr int kArticleListId = 101;
+inline constexpr int kFirstPartId = 101;
+inline constexpr int kFirstIntroLineId = 201;
+inline constexpr int kIntroLines = 10;
+
+// Runs INTRO; gives 1 for OK, 2 for Cancel, Escape or Close.
+int ShowIntro(HWND owner);
+BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+// Starts the paint program on a picture file of the issue.
+void RunPaintProgram(std::string_view file);

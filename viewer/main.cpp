@@ -1,0 +1,14 @@
+// glimview: the reader of one issue of Glimmora, started in the issue's folder.
+#include <string>
+
+#include "command_line.h"
+#include "startup.h"
+#include "transcript.h"
+#include "viewer_resources.h"
+
+int main(int argc, char** argv) {
+    std::string commandLine = JoinedCommandLine(argc, argv);
+    transcript::Start("glimview", commandLine);
+    RegisterViewerResources();
+    RunViewer(commandLine);
+}

@@ -1,0 +1,80 @@
+#include "startup.h"
+
+#include <cmath>
+#include <new>
+
+#include "article_buffer.h"
+#include "catalogue.h"
+#include "command_line.h"
+#include "ctl3d.h"
+#include "main_menu.h"
+#include "music.h"
+#include "printer_stream.h"
+#include "program_end.h"
+#include "runtime_error.h"
+#include "text_dialog.h"
+#include "user.h"
+#include "version.h"
+
+double WindowsVersion = 0;
+
+namespace {
+
+constexpr const char* kRequiredFiles[] = {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT",
+                                          "1.MOD",     "2.MOD",    "3.MOD"};
+constexpr int kOutOfMemory = 203;
+
+void CreateMemoryBlocks() {
+    ArticleBuffer = new (std::nothrow) char[kArticleBufferSize]();
+    if (!ArticleBuffer) RunError(kOutOfMemory);
+    IssueCatalogue = new (std::nothrow) CategoryRecord[kCategoryCount]();
+    if (!IssueCatalogue) RunError(kOutOfMemory);
+}
+
+void ReleaseMemoryBlocks() {
+    delete[] IssueCatalogue;
+    IssueCatalogue = nullptr;
+    delete[] ArticleBuffer;
+    ArticleBuffer = nullptr;
+}
+
+}  // namespace
+
+void ProbePlatformVersion(std::string_view firstParameter) {
+    DWORD version = GetVersion();
+    WindowsVersion = LOBYTE(LOWORD(version)) + HIBYTE(LOWORD(version)) / 100.0;
+    if (firstParameter == "PRETEND31") WindowsVersion = 3.1;
+}
+
+void CheckRequiredFiles() {
+    for (const char* name : kRequiredFiles)
+        if (!FileExists(name)) StopWithMissingFile(name);
+}
+
+void RunViewer(std::string_view commandLine) {
+    ProbePlatformVersion(FirstParameter(commandLine));
+    InitPrinterStream();
+    // In whole hundredths, so that 3.10 and the value for PRETEND31 both pass.
+    if (std::lround(WindowsVersion * 100) < 310) {
+        MessageBox(nullptr,
+                   "Sorry, this program requires Microsoft Windows 3.1 or later, or IBM OS/2 2.1 "
+                   "or later",
+                   "Glimmora", MB_OK);
+        Halt(1);
+    }
+    Ctl3dRegister(ProgramInstance());
+    Ctl3dAutoSubclass(ProgramInstance());
+    CheckRequiredFiles();
+    StartMusic();
+    CreateMemoryBlocks();
+    ReadCatalogue();
+
+    ShowTextDialog("INTRO.TXT", "Welcome to this issue...", nullptr, true);
+    RunDialog("MAIN", nullptr, &MainMenuProc);
+    ShowTextDialog("EXIT.TXT", "Last words...", nullptr, true);
+
+    ReleaseMemoryBlocks();
+    Ctl3dUnregister(ProgramInstance());
+    CloseMusic();
+    Halt(0);
+}

@@ -1,0 +1,30 @@
+// The text viewer dialogs: the welcome and farewell texts (WELCOMEANDLAST)
+// and every article and show-only category (VIEWER), read-only in a large
+// text box with a Print button.
+#pragma once
+
+#include <string_view>
+
+#include "fixed_text.h"
+#include "wintypes.h"
+
+inline constexpr int kTextBoxId = 101;
+inline constexpr int kPrintId = 103;
+inline constexpr std::size_t kLargestArticle = 40000;
+
+extern ShortText TextDialogFile;
+extern ShortText TextDialogTitle;
+
+// Runs a text dialog on the file, with the caption and owner given; welcome
+// chooses WELCOMEANDLAST instead of VIEWER. Comes back when it is closed.
+void ShowTextDialog(std::string_view file, std::string_view caption, HWND owner, bool welcome);
+BOOL TextDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+// Fills the dialog's text box from TextDialogFile.
+void LoadArticleText(HWND dialog);
+
+// What reading a file into the ArticleBuffer came to.
+enum class ArticleRead { Missing, TooLarge, Loaded };
+// Builds the text of a file in the ArticleBuffer: leading tildes and grave
+// accents go, every line ends with CR LF. A text that would outgrow the buffer
+// keeps the whole lines that fit; a zero byte shows as a blank.
+ArticleRead ReadArticleText(std::string_view file);
