@@ -16,8 +16,12 @@
 CategoryRecord* IssueCatalogue = nullptr;
 ShortText IssueTitle;
 
-CategoryRecord& Category(int k) { return IssueCatalogue[k - 1]; }
-ArticleRecord& Article(int k, int a) { return IssueCatalogue[k - 1].articles[a - 1]; }
+CategoryRecord& Category(int k) {
+    return IssueCatalogue[k - 1];
+}
+ArticleRecord& Article(int k, int a) {
+    return IssueCatalogue[k - 1].articles[a - 1];
+}
 
 namespace {
 

@@ -72,7 +72,9 @@ void OpenChosenArticle(HWND dialog) {
 
 }  // namespace
 
-int ShowIntro(HWND owner) { return RunDialog("INTRO", owner, &IntroDialogProc); }
+int ShowIntro(HWND owner) {
+    return RunDialog("INTRO", owner, &IntroDialogProc);
+}
 
 BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
@@ -80,9 +82,14 @@ BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
             FillIntro(dialog);
             SetWindowText(dialog, Category(CurrentCategory).title.c_str());
             return TRUE;
-        case WM_COMMAND: EndDialog(dialog, static_cast<int>(wParam)); return FALSE;
-        case WM_CLOSE: EndDialog(dialog, 2); return FALSE;
-        default: return FALSE;
+        case WM_COMMAND:
+            EndDialog(dialog, static_cast<int>(wParam));
+            return FALSE;
+        case WM_CLOSE:
+            EndDialog(dialog, 2);
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -105,8 +112,11 @@ BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
             else if (wParam == kArticleListId && HIWORD(static_cast<DWORD>(lParam)) == LBN_DBLCLK)
                 PostMessage(dialog, WM_COMMAND, IDOK, 0);
             return FALSE;
-        case WM_CLOSE: EndDialog(dialog, 0); return FALSE;
-        default: return FALSE;
+        case WM_CLOSE:
+            EndDialog(dialog, 0);
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 

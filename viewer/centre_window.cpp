@@ -20,8 +20,8 @@ void CentreWindow(HWND reference, HWND window) {
     RECT r, w;
     GetWindowRect(reference, &r);
     GetWindowRect(window, &w);
-    CentredPosition p = CentredOn(r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                  w.right - w.left, w.bottom - w.top,
-                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    CentredPosition p =
+        CentredOn(r.left, r.top, r.right - r.left, r.bottom - r.top, w.right - w.left,
+                  w.bottom - w.top, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     SetWindowPos(window, window, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }

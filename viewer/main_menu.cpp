@@ -27,7 +27,9 @@ void OpenCategory(HWND menu, int k) {
         case CategoryKind::Intro:
             if (ShowIntro(menu) == 1) RunDialog("CATEGORY", menu, &CategoryDialogProc);
             return;
-        default: RunDialog("CATEGORY", menu, &CategoryDialogProc); return;
+        default:
+            RunDialog("CATEGORY", menu, &CategoryDialogProc);
+            return;
     }
 }
 
@@ -55,16 +57,25 @@ BOOL MainMenuProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
                 OpenCategory(dialog, id - 200);
             return FALSE;
         }
-        case WM_CLOSE: EndDialog(dialog, 0); return FALSE;
-        default: return FALSE;
+        case WM_CLOSE:
+            EndDialog(dialog, 0);
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
 BOOL SimpleDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
-        case WM_INITDIALOG: return TRUE;
-        case WM_COMMAND: EndDialog(dialog, static_cast<int>(wParam)); return FALSE;
-        case WM_CLOSE: EndDialog(dialog, 2); return FALSE;
-        default: return FALSE;
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_COMMAND:
+            EndDialog(dialog, static_cast<int>(wParam));
+            return FALSE;
+        case WM_CLOSE:
+            EndDialog(dialog, 2);
+            return FALSE;
+        default:
+            return FALSE;
     }
 }

@@ -9,9 +9,12 @@ std::int16_t CurrentTrack = 0;
 namespace {
 const char* TrackFile(int track) {
     switch (track) {
-        case 2: return "2.MOD";
-        case 3: return "3.MOD";
-        default: return "1.MOD";
+        case 2:
+            return "2.MOD";
+        case 3:
+            return "3.MOD";
+        default:
+            return "1.MOD";
     }
 }
 }  // namespace
@@ -26,9 +29,13 @@ void StartMusic() {
     CurrentTrack = 1;
 }
 
-void StopMusic() { SendRemoteCommand("STOP"); }
+void StopMusic() {
+    SendRemoteCommand("STOP");
+}
 
-void PlayMusic() { SendRemoteCommand("PLAY"); }
+void PlayMusic() {
+    SendRemoteCommand("PLAY");
+}
 
 void PreviousTrack() {
     --CurrentTrack;
@@ -42,4 +49,6 @@ void NextTrack() {
     SendRemoteCommand(TrackFile(CurrentTrack));
 }
 
-void CloseMusic() { SendRemoteCommand("CLOSE"); }
+void CloseMusic() {
+    SendRemoteCommand("CLOSE");
+}

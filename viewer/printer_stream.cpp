@@ -3,6 +3,8 @@
 
 #include "program_end.h"
 
-void InitPrinterStream() { AddExitProc(ExitPrinterStream); }
+void InitPrinterStream() {
+    AddExitProc(ExitPrinterStream);
+}
 void ExitPrinterStream() {}
 void PrintText(HWND) {}

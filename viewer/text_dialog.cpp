@@ -24,7 +24,9 @@ constexpr WPARAM kTypingLimit = 32767;
 // Room for the text and its terminating zero.
 constexpr std::size_t kTextRoom = kArticleBufferSize - 1;
 
-bool LeadingMark(char c) { return c == '~' || c == '`'; }
+bool LeadingMark(char c) {
+    return c == '~' || c == '`';
+}
 
 // The size of the file from its directory entry, so that a file that is too
 // large is refused without reading any of it.
@@ -77,7 +79,8 @@ ArticleRead ReadArticleText(std::string_view name) {
 void LoadArticleText(HWND dialog) {
     SendDlgItemMessage(dialog, kTextBoxId, EM_LIMITTEXT, kTypingLimit, 0);
     switch (ReadArticleText(TextDialogFile.view())) {
-        case ArticleRead::Missing: return;
+        case ArticleRead::Missing:
+            return;
         case ArticleRead::TooLarge:
             MessageBeep(0);
             MessageBox(dialog, "Sorry, the selected article is too large for the Notebook!",
@@ -102,7 +105,8 @@ BOOL TextDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
             else if (wParam == kPrintId)
                 PrintText(dialog);
             return TRUE;
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 

@@ -6,7 +6,9 @@ namespace {
 bool registered = false;
 bool subclassing = false;
 
-void Record(const char* call) { transcript::Event("ctl3d").utf8("call", call).emit(); }
+void Record(const char* call) {
+    transcript::Event("ctl3d").utf8("call", call).emit();
+}
 }  // namespace
 
 BOOL Ctl3dRegister(HINSTANCE) {
@@ -29,4 +31,6 @@ BOOL Ctl3dUnregister(HINSTANCE) {
     return TRUE;
 }
 
-bool Ctl3dActive() { return registered && subclassing; }
+bool Ctl3dActive() {
+    return registered && subclassing;
+}

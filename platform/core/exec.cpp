@@ -21,7 +21,8 @@ namespace {
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 std::optional<std::string> OnPath(const std::string& file) {
@@ -49,7 +50,8 @@ std::optional<std::string> OnPath(const std::string& file) {
 std::string ProgramFileName(std::string_view name) {
     std::string file;
     for (char c : name) file += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".exe") == 0) file.resize(file.size() - 4);
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".exe") == 0)
+        file.resize(file.size() - 4);
     return file;
 }
 

@@ -11,7 +11,7 @@
 
 template <std::size_t N>
 class FixedText {
-public:
+  public:
     FixedText() = default;
     FixedText(std::string_view s) { assign(s); }  // NOLINT: implicit on purpose, it cuts
 
@@ -52,7 +52,7 @@ public:
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
 
-private:
+  private:
     std::size_t len_ = 0;
     char data_[N + 1] = {};
 };

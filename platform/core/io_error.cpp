@@ -9,13 +9,17 @@ namespace {
 int pending = 0;
 }
 
-int Pending() { return pending; }
+int Pending() {
+    return pending;
+}
 
 void Fail(int code) {
     if (pending == 0) pending = code;
 }
 
-void SetPending(int code) { pending = code; }
+void SetPending(int code) {
+    pending = code;
+}
 
 int TakeResult() {
     int code = pending;
@@ -29,22 +33,30 @@ void Check(std::source_location where) {
 
 int CodeForErrno(int err, Op op) {
     switch (err) {
-        case ENOENT: return 2;
+        case ENOENT:
+            return 2;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return 3;
+        case ELOOP:
+            return 3;
         case EMFILE:
-        case ENFILE: return 4;
+        case ENFILE:
+            return 4;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case ETXTBSY: return 5;
-        case EBADF: return 6;
-        case EROFS: return 150;
+        case ETXTBSY:
+            return 5;
+        case EBADF:
+            return 6;
+        case EROFS:
+            return 150;
         case ENXIO:
         case ENODEV:
-        case ENOMEDIUM: return 152;
-        default: return (op == Op::Write || op == Op::Close) ? 101 : 100;
+        case ENOMEDIUM:
+            return 152;
+        default:
+            return (op == Op::Write || op == Op::Close) ? 101 : 100;
     }
 }
 

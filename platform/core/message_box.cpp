@@ -9,8 +9,12 @@ MessageBoxHandler boxHandler = nullptr;
 MessageBeepHandler beepHandler = nullptr;
 }  // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { boxHandler = handler; }
-void SetMessageBeepHandler(MessageBeepHandler handler) { beepHandler = handler; }
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    boxHandler = handler;
+}
+void SetMessageBeepHandler(MessageBeepHandler handler) {
+    beepHandler = handler;
+}
 
 std::vector<std::string> MessageBoxStyleNames(UINT style) {
     std::vector<std::string> names;
@@ -23,10 +27,14 @@ std::vector<std::string> MessageBoxStyleNames(UINT style) {
 
 const char* AnswerName(int answer) {
     switch (answer) {
-        case IDYES: return "IDYES";
-        case IDNO: return "IDNO";
-        case IDCANCEL: return "IDCANCEL";
-        default: return "IDOK";
+        case IDYES:
+            return "IDYES";
+        case IDNO:
+            return "IDNO";
+        case IDCANCEL:
+            return "IDCANCEL";
+        default:
+            return "IDOK";
     }
 }
 

@@ -4,7 +4,13 @@ namespace proc_instance {
 namespace {
 int live = 0;
 }
-void Made() { ++live; }
-void Freed() { --live; }
-int Live() { return live; }
+void Made() {
+    ++live;
+}
+void Freed() {
+    --live;
+}
+int Live() {
+    return live;
+}
 }  // namespace proc_instance

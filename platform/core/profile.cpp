@@ -44,7 +44,8 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
         if (l.empty() || l.front() == ';') continue;
         if (l.front() == '[') {
             auto close = l.find(']');
-            inSection = close != std::string_view::npos && EqualNoCase(Trim(l.substr(1, close - 1)), section);
+            inSection = close != std::string_view::npos &&
+                        EqualNoCase(Trim(l.substr(1, close - 1)), section);
             continue;
         }
         if (!inSection) continue;
@@ -55,7 +56,9 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
     return std::nullopt;
 }
 
-void SetFallbackProvider(FallbackProvider provider) { fallback = provider; }
+void SetFallbackProvider(FallbackProvider provider) {
+    fallback = provider;
+}
 
 }  // namespace profile
 
@@ -63,8 +66,10 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
                      int size) {
     if (buf == nullptr || size <= 0) return 0;
     std::optional<std::string> value = profile::Lookup(section ? section : "", key ? key : "");
-    if (!value && profile::fallback) value = profile::fallback(section ? section : "", key ? key : "");
-    std::string_view v = value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
+    if (!value && profile::fallback)
+        value = profile::fallback(section ? section : "", key ? key : "");
+    std::string_view v =
+        value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
     std::size_t n = std::min<std::size_t>(v.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(buf, v.data(), n);
     buf[n] = '\0';

@@ -14,7 +14,9 @@ std::vector<ExitProc>& ExitProcs() {
 }
 }  // namespace
 
-void AddExitProc(ExitProc proc) { ExitProcs().push_back(proc); }
+void AddExitProc(ExitProc proc) {
+    ExitProcs().push_back(proc);
+}
 
 void Halt(int code) {
     // An exit procedure that ends the program itself must not run the others twice.

@@ -42,7 +42,8 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
 bool ParseScreen(const std::string& text, Screen& screen) {
     std::size_t pos = 0;
     int w = 0, h = 0;
-    if (!ParseUnsigned(text, pos, w) || pos >= text.size() || (text[pos] != 'x' && text[pos] != 'X'))
+    if (!ParseUnsigned(text, pos, w) || pos >= text.size() ||
+        (text[pos] != 'x' && text[pos] != 'X'))
         return false;
     ++pos;
     if (!ParseUnsigned(text, pos, h) || pos != text.size() || w <= 0 || h <= 0) return false;
@@ -56,11 +57,17 @@ std::string Driver() {
     return driver;
 }
 
-bool ScriptDriver() { return Driver() == "script"; }
+bool ScriptDriver() {
+    return Driver() == "script";
+}
 
-std::optional<std::string> ScriptFile() { return Env("GLIMMORA_SCRIPT"); }
+std::optional<std::string> ScriptFile() {
+    return Env("GLIMMORA_SCRIPT");
+}
 
-std::optional<std::string> TranscriptFile() { return Env("GLIMMORA_TRANSCRIPT"); }
+std::optional<std::string> TranscriptFile() {
+    return Env("GLIMMORA_TRANSCRIPT");
+}
 
 namespace {
 struct Version {
@@ -72,8 +79,7 @@ const Version& WinVersion() {
         Version v;
         if (auto text = Env("GLIMMORA_WINVER")) {
             if (!ParseVersion(*text, v.major, v.minor)) {
-                std::fprintf(stderr,
-                             "GLIMMORA_WINVER=%s is not a version like 3.10; using 3.10\n",
+                std::fprintf(stderr, "GLIMMORA_WINVER=%s is not a version like 3.10; using 3.10\n",
                              text->c_str());
                 v = Version{};
             }
@@ -84,8 +90,12 @@ const Version& WinVersion() {
 }
 }  // namespace
 
-int WinVersionMajor() { return WinVersion().major; }
-int WinVersionMinor() { return WinVersion().minor; }
+int WinVersionMajor() {
+    return WinVersion().major;
+}
+int WinVersionMinor() {
+    return WinVersion().minor;
+}
 
 ExecMode Exec() {
     auto v = Env("GLIMMORA_EXEC");

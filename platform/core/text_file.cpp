@@ -19,7 +19,9 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::Assign(std::string_view name) { name_ = std::string(name); }
+void TextFile::Assign(std::string_view name) {
+    name_ = std::string(name);
+}
 
 void TextFile::Reset() {
     if (io::Pending()) return;
@@ -37,7 +39,14 @@ void TextFile::Reset() {
     // only ordinary files are read (a folder or a device is refused as access denied).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        io::Fail(io::CodeForErrno(errno, io::Op::Open));
+        int code = io::CodeForErrno(errno, io::Op::Open);
+        // A name whose folder is not there is "path not found", as on the old file system.
+        auto slash = path.rfind('/');
+        struct stat folder;
+        if (code == 2 && slash != std::string::npos && slash > 0 &&
+            ::stat(path.substr(0, slash).c_str(), &folder) != 0)
+            code = 3;
+        io::Fail(code);
         return;
     }
     struct stat st;

@@ -17,7 +17,7 @@
 #include "fixed_text.h"
 
 class TextFile {
-public:
+  public:
     TextFile() = default;
     explicit TextFile(std::string_view name) { Assign(name); }
     ~TextFile();
@@ -35,7 +35,7 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
-private:
+  private:
     // Makes a character available; false at the physical end (or an error).
     bool Fill();
     int fd_ = -1;

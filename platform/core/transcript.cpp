@@ -41,17 +41,29 @@ void WriteAll(int fd, const std::string& s) {
 
 }  // namespace
 
-bool Enabled() { return OpenTranscript() >= 0; }
+bool Enabled() {
+    return OpenTranscript() >= 0;
+}
 
 std::string Quote(std::string_view utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buf[8];
@@ -66,7 +78,9 @@ std::string Quote(std::string_view utf8) {
     return out;
 }
 
-Event::Event(std::string_view ev) { line_ = "{\"ev\":" + Quote(ev); }
+Event::Event(std::string_view ev) {
+    line_ = "{\"ev\":" + Quote(ev);
+}
 
 void Event::key(std::string_view k) {
     line_ += ',';

@@ -15,7 +15,7 @@ namespace transcript {
 bool Enabled();
 
 class Event {
-public:
+  public:
     explicit Event(std::string_view ev);
     Event& text(std::string_view key, std::string_view cp1252);
     Event& utf8(std::string_view key, std::string_view value);
@@ -28,7 +28,7 @@ public:
     // Writes the event as one line, if the transcript is enabled.
     void emit();
 
-private:
+  private:
     void key(std::string_view k);
     std::string line_;
 };

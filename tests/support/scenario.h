@@ -1,0 +1,46 @@
+// Runs a program of the project as a user would, under the script driver, and
+// reads back its transcript.
+#pragma once
+
+#include <QJsonObject>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Transcript {
+    std::vector<QJsonObject> events;
+
+    // The events named ev, in order.
+    std::vector<QJsonObject> all(const std::string& ev) const;
+    // The first event named ev (an empty object when there is none).
+    QJsonObject first(const std::string& ev) const;
+    // A short line per event, for comparing sequences: "dialog WELCOMEANDLAST",
+    // "enddialog MAIN 0", "messagebox <caption>: <text>", "answer IDOK",
+    // "exec <cmdline>", "ctl3d <call>", "beep 0", "exit 0", "script-end",
+    // "error <text>", other events by name.
+    std::vector<std::string> trail() const;
+    // The trail lines that start with the prefix.
+    std::vector<std::string> trail(const std::string& prefix) const;
+};
+
+struct RunResult {
+    int exitCode = -1;  // -1 when the program did not end in time (it is killed)
+    Transcript transcript;
+    std::string transcriptText;
+};
+
+struct Scenario {
+    std::string program = "glimview";        // a program in the build's bin folder
+    std::vector<std::string> args;           // argv[1..]
+    std::string cwd;                         // the issue folder
+    std::string script;                      // the script driver's actions
+    std::map<std::string, std::string> env;  // added to or replacing the defaults
+    int timeoutSeconds = 60;
+
+    // Defaults: GLIMMORA_DRIVER=script, GLIMMORA_EXEC=record, a private
+    // XDG_RUNTIME_DIR, QT_QPA_PLATFORM=offscreen, an empty profile.
+    RunResult run() const;
+};
+
+std::string Str(const QJsonObject& o, const char* key);
+int Int(const QJsonObject& o, const char* key);
