@@ -1,0 +1,110 @@
+// pbrush: shows the PCX picture named on its command line ("PBRUSH FILE") in
+// a window of its own. The name is looked up like every issue file. With the
+// script driver no window opens: the picture is decoded, its "picture" event
+// written, and the program ends.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "command_line.h"
+#include "cp1252.h"
+#include "file_lookup.h"
+#include "pcx_picture.h"
+#include "picture_window.h"
+#include "program_end.h"
+#include "settings.h"
+#include "transcript.h"
+
+namespace {
+
+constexpr const char* kCaption = "pbrush";
+
+std::string Trimmed(const std::string& s) {
+    auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool Invisible(const std::string& driver) {
+    return driver == "dummy" || driver == "offscreen";
+}
+
+std::string VideoDriver() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+// SDL falls back to an invisible video driver when it finds no display; a
+// window there would stay open unseen. Such a driver is taken only when it was
+// asked for by name (tests and benchmarks use "dummy").
+bool RealOrChosenDisplay() {
+    std::string driver = VideoDriver();
+    if (!Invisible(driver)) return true;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return chosen && SDL_strcasecmp(chosen, driver.c_str()) == 0;
+}
+
+// Whether a message box can reach a user: a real display, not SDL's dummy or
+// offscreen driver that tests use.
+bool CanShowBox() {
+    if (settings::ScriptDriver()) return false;
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    std::string driver = VideoDriver();
+    return !driver.empty() && !Invisible(driver);
+}
+
+[[noreturn]] void Fail(const std::string& textUtf8) {
+    transcript::Event("error").utf8("text", textUtf8).emit();
+    std::fprintf(stderr, "pbrush: %s\n", textUtf8.c_str());
+    if (CanShowBox())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kCaption, textUtf8.c_str(), nullptr);
+    SDL_Quit();
+    Halt(1);
+}
+
+void PictureEvent(const std::string& name, const std::string& path, const pbrush::Picture& p) {
+    transcript::Event("picture")
+        .text("file", name)
+        .text("path", path)
+        .number("w", p.header.width)
+        .number("h", p.header.height)
+        .number("bits", p.header.bits())
+        .emit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetMainReady();
+    const std::string line = JoinedCommandLine(argc, argv);
+    transcript::Start("pbrush", line);
+
+    const std::string name = Trimmed(line);
+    if (name.empty()) Fail("No picture was named. Start pbrush with the name of a PCX file.");
+    const std::string shown = cp1252::ToUtf8(name);
+    const std::string path = ResolveIssueFile(name);
+
+    pbrush::LoadResult loaded = pbrush::LoadPcxFile(path, shown);
+    if (!loaded.picture) Fail(loaded.error);
+
+    if (settings::ScriptDriver()) {
+        PictureEvent(name, path, *loaded.picture);
+        Halt(0);
+    }
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        Fail("The picture " + shown + " cannot be shown: there is no display (" + SDL_GetError() +
+             ").");
+    if (!RealOrChosenDisplay())
+        Fail("The picture " + shown + " cannot be shown: there is no display to show it on.");
+    std::string error;
+    bool shownOk = pbrush::ShowPicture(
+        *loaded.picture, shown, [&] { PictureEvent(name, path, *loaded.picture); }, error);
+    if (!shownOk) Fail("The picture " + shown + " cannot be shown: " + error + ".");
+    loaded.picture.reset();
+    SDL_Quit();
+    Halt(0);
+}

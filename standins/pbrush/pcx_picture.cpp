@@ -1,0 +1,141 @@
+#include "pcx_picture.h"
+
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace pbrush {
+namespace {
+
+int Word(std::span<const std::uint8_t> d, std::size_t at) {
+    return d[at] | (d[at + 1] << 8);
+}
+
+constexpr std::size_t kHeaderBytes = 128;
+
+// SDL2_image takes the colours of pictures of up to four planes from the
+// header; a header that leaves them all black (a version-3 file, or a writer
+// that left the field empty) gets the colours the old display cards showed.
+void FixPlanarColours(SDL_Surface* surface, const PcxHeader& header,
+                      std::span<const std::uint8_t> data) {
+    if (header.bitsPerPlane != 1 || !surface->format->palette) return;
+    bool empty = true;
+    for (std::size_t i = 16; i < 16 + 48; ++i)
+        if (data[i] != 0) empty = false;
+    if (!empty && data[1] != 3) return;
+    if (header.planes == 1) {
+        SDL_Color mono[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
+        SDL_SetPaletteColors(surface->format->palette, mono, 0, 2);
+        return;
+    }
+    static const std::uint8_t ega[16][3] = {
+        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    SDL_Color colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = {ega[i][0], ega[i][1], ega[i][2], 255};
+    SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
+}
+
+}  // namespace
+
+std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::string& error) {
+    if (d.size() < kHeaderBytes) {
+        error = d.empty() ? "the file is empty" : "the file is too short to be a PCX picture";
+        return std::nullopt;
+    }
+    if (d[0] != 0x0A || d[2] > 1) {
+        error = "the file is not a PCX picture";
+        return std::nullopt;
+    }
+    PcxHeader h;
+    h.bitsPerPlane = d[3];
+    h.planes = d[65];
+    h.bytesPerLine = Word(d, 66);
+    int xmin = Word(d, 4), ymin = Word(d, 6), xmax = Word(d, 8), ymax = Word(d, 10);
+    h.width = xmax - xmin + 1;
+    h.height = ymax - ymin + 1;
+    bool supported = (h.bitsPerPlane == 1 && h.planes >= 1 && h.planes <= 4) ||
+                     (h.bitsPerPlane == 8 && (h.planes == 1 || h.planes == 3));
+    if (!supported) {
+        error = "the picture has a kind of PCX colour format that is not supported (" +
+                std::to_string(h.bitsPerPlane) + " bits in " + std::to_string(h.planes) +
+                " planes)";
+        return std::nullopt;
+    }
+    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide ||
+        static_cast<long long>(h.width) * h.height > kMaxPixels) {
+        error = "the picture's size in the file is not valid (" + std::to_string(h.width) + " x " +
+                std::to_string(h.height) + ")";
+        return std::nullopt;
+    }
+    if (h.bytesPerLine < (h.width * h.bitsPerPlane + 7) / 8) {
+        error = "the file is damaged (its line length does not fit the picture's width)";
+        return std::nullopt;
+    }
+    return h;
+}
+
+LoadResult DecodePcx(std::span<const std::uint8_t> data) {
+    LoadResult result;
+    auto header = ParsePcxHeader(data, result.error);
+    if (!header) return result;
+
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!rw) {
+        result.error = std::string("the file cannot be read (") + SDL_GetError() + ")";
+        return result;
+    }
+    SDL_ClearError();
+    SurfacePtr surface(IMG_LoadPCX_RW(rw));
+    SDL_RWclose(rw);
+    if (!surface) {
+        std::string why = IMG_GetError();
+        if (why.find("truncated") != std::string::npos)
+            result.error = "the file is truncated";
+        else
+            result.error = "the file is damaged (" + (why.empty() ? "not decodable" : why) + ")";
+        return result;
+    }
+    if (surface->w != header->width || surface->h != header->height) {
+        result.error = "the file is damaged (the decoded size differs from the header's)";
+        return result;
+    }
+    FixPlanarColours(surface.get(), *header, data);
+    result.picture = Picture{std::move(surface), *header};
+    return result;
+}
+
+LoadResult LoadPcxFile(const std::string& path, const std::string& shownName) {
+    LoadResult result;
+    auto fail = [&](const std::string& why) {
+        result.error = "The picture " + shownName + " cannot be shown: " + why + ".";
+        return std::move(result);
+    };
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        int e = errno;
+        if (e == ENOENT || e == ENOTDIR) return fail("there is no such file");
+        return fail(std::string("the file cannot be opened (") + std::strerror(e) + ")");
+    }
+    if (S_ISDIR(st.st_mode)) return fail("it is a folder, not a picture");
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes)
+        return fail("the file is too large");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
+    auto size = static_cast<std::streamsize>(st.st_size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return fail("the file cannot be read");
+    LoadResult decoded = DecodePcx(bytes);
+    if (!decoded.picture) return fail(decoded.error);
+    return decoded;
+}
+
+}  // namespace pbrush

@@ -1,0 +1,60 @@
+// Reading PCX pictures for the paint program's stand-in. The header is checked
+// here before SDL2_image decodes the picture, so that a damaged file never
+// makes the decoder allocate a huge surface; the decoded surface is then
+// checked against the header.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pbrush {
+
+// The largest picture shown: each side, and the pixel count.
+inline constexpr int kMaxSide = 16384;
+inline constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// The largest file read.
+inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
+
+struct PcxHeader {
+    int width = 0;
+    int height = 0;
+    int bitsPerPlane = 0;
+    int planes = 0;
+    int bytesPerLine = 0;
+    // Bits of one pixel: bits per plane times planes (1, 4, 8 or 24).
+    int bits() const { return bitsPerPlane * planes; }
+};
+
+// Checks the 128-byte header at the start of data. Without a usable header,
+// error says why in words for the user.
+std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> data, std::string& error);
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct Picture {
+    SurfacePtr surface;
+    PcxHeader header;
+};
+
+struct LoadResult {
+    std::optional<Picture> picture;
+    std::string error;  // set when picture is empty
+};
+
+// Decodes a PCX picture held in memory.
+LoadResult DecodePcx(std::span<const std::uint8_t> data);
+
+// Reads and decodes the PCX file at path; shownName is the name the messages
+// use for it.
+LoadResult LoadPcxFile(const std::string& path, const std::string& shownName);
+
+}  // namespace pbrush

@@ -1,0 +1,18 @@
+// The picture's window: resizable, the picture scaled to fit with its aspect
+// kept and sharp pixels; Escape, Q or the window's close button end it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "pcx_picture.h"
+
+namespace pbrush {
+
+// Shows the picture until the user closes the window. firstFrame runs once,
+// right after the picture was first drawn. Gives false (with error set) when
+// no window could be made.
+bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
+                 const std::function<void()>& firstFrame, std::string& error);
+
+}  // namespace pbrush
