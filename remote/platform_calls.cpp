@@ -1,0 +1,24 @@
+#include "platform_calls.h"
+
+#include "exec.h"
+
+namespace remote {
+
+ipc::RemoteWindow SystemPlatform::FindWindow(const char* className, const char* windowName) {
+    return ipc::FindWindow(className, windowName);
+}
+
+BOOL SystemPlatform::PostMessage(const ipc::RemoteWindow& window, UINT msg, WPARAM wParam,
+                                 LPARAM lParam) {
+    return ipc::PostMessage(window, msg, wParam, lParam);
+}
+
+BOOL SystemPlatform::DestroyWindow(const ipc::RemoteWindow& window) {
+    return ipc::DestroyWindow(window);
+}
+
+UINT SystemPlatform::WinExec(const char* commandLine, UINT show) {
+    return ::WinExec(commandLine, show);
+}
+
+}  // namespace remote

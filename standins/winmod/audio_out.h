@@ -1,0 +1,54 @@
+// The player's sound output: SDL audio (whatever SDL picks on this desktop:
+// PipeWire, PulseAudio, ALSA; its dummy or disk driver in tests), fed from a
+// module on SDL's audio thread. The main thread learns of the first buffer and
+// of a reached render limit through notifyFd().
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <libopenmpt/libopenmpt.hpp>
+#include <string>
+
+namespace winmod {
+
+class AudioOut {
+  public:
+    AudioOut() = default;
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+    ~AudioOut();
+
+    // Opens the device, paused. limitFrames > 0 makes the output report when
+    // that many frames have been played. False, with a message, on failure.
+    bool Open(openmpt::module& module, std::uint64_t limitFrames, std::string& error);
+    void Play();
+    void Pause();
+    int rate() const { return rate_; }
+
+    // Readable when one of the flags below may have changed.
+    int notifyFd() const { return notify_; }
+    // Clears the readiness of notifyFd().
+    void Acknowledge();
+    bool FirstBufferPlayed() const { return firstBuffer_.load(); }
+    bool LimitReached() const { return limitReached_.load(); }
+    std::uint64_t FramesPlayed() const { return frames_.load(); }
+
+  private:
+    static void Callback(void* self, Uint8* stream, int len);
+    void Fill(std::int16_t* out, std::size_t frames);
+    void Notify();
+
+    openmpt::module* module_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    bool sdlStarted_ = false;
+    int notify_ = -1;
+    int rate_ = 48000;
+    std::uint64_t limit_ = 0;
+    std::atomic<std::uint64_t> frames_{0};
+    std::atomic<bool> firstBuffer_{false};
+    std::atomic<bool> limitReached_{false};
+};
+
+}  // namespace winmod

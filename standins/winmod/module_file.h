@@ -1,0 +1,27 @@
+// Loading a music module from a file of the issue directory.
+#pragma once
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace winmod {
+
+// Files larger than this are not taken for music modules.
+inline constexpr std::size_t kMaxModuleBytes = 64u << 20;
+
+struct LoadResult {
+    std::unique_ptr<openmpt::module> module;  // none on failure
+    std::string error;                        // a clear message on failure
+};
+
+// Loads the module named by an issue file name (looked up in the current
+// directory as issue files are), set up to loop forever with reproducible
+// (undithered) output.
+LoadResult LoadModuleFile(std::string_view name);
+
+// The same from bytes already read; name only appears in messages.
+LoadResult LoadModuleData(const void* data, std::size_t size, std::string_view name);
+
+}  // namespace winmod

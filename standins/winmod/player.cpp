@@ -1,0 +1,128 @@
+#include "player.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "audio_out.h"
+#include "module_file.h"
+#include "registration.h"
+#include "transcript.h"
+#include "wintypes.h"
+
+namespace winmod {
+namespace {
+
+// How often the player looks whether its window entry is still there, in
+// case the news of its destruction was lost.
+constexpr int kCheckMillis = 200;
+
+void ReportError(const std::string& text) {
+    transcript::Event("error").utf8("text", text).emit();
+    std::fprintf(stderr, "winmod: %s\n", text.c_str());
+}
+
+void PlayerEvent(const char* state, const std::string& file, const char* reason = nullptr) {
+    transcript::Event ev("player");
+    ev.utf8("state", state).text("file", file).number("pid", ::getpid());
+    if (reason) ev.utf8("reason", reason);
+    ev.emit();
+}
+
+// Termination signals end the player as a close does, through a descriptor
+// that the loop polls; the audio thread started later inherits the mask.
+int TerminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    if (::pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
+    return ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+class SignalFd {
+  public:
+    SignalFd() : fd_(TerminationSignals()) {}
+    ~SignalFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+int RunPlayer(const PlayerOptions& options) {
+    LoadResult loaded = LoadModuleFile(options.file);
+    if (!loaded.module) {
+        ReportError(loaded.error);
+        return 1;
+    }
+    SignalFd signals;
+    std::string error;
+    auto window = ipc::WindowRegistration::Register(kWindowClass, &error);
+    if (!window) {
+        ReportError(error);
+        return 1;
+    }
+    AudioOut audio;
+    std::uint64_t limit = 0;
+    if (options.renderSeconds > 0)
+        limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
+    if (!audio.Open(*loaded.module, limit, error)) {
+        ReportError(error);
+        return 1;
+    }
+    if (limit > 0 && audio.rate() != 48000)
+        limit = static_cast<std::uint64_t>(options.renderSeconds * audio.rate());
+
+    audio.Play();
+    PlayerEvent("playing", options.file);
+
+    bool audioReported = false;
+    const char* reason = nullptr;
+    while (reason == nullptr) {
+        pollfd fds[3] = {
+            {window->fd(), POLLIN, 0}, {audio.notifyFd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}};
+        ::poll(fds, signals.fd() >= 0 ? 3 : 2, kCheckMillis);
+        if (fds[2].revents & POLLIN) reason = "signal";
+        if (fds[1].revents & POLLIN) {
+            audio.Acknowledge();
+            if (!audioReported && audio.FirstBufferPlayed()) {
+                audioReported = true;
+                transcript::Event("audio")
+                    .text("file", options.file)
+                    .number("pid", ::getpid())
+                    .emit();
+            }
+            if (audio.LimitReached()) reason = "rendered";
+        }
+        while (reason == nullptr) {
+            auto m = window->Next();
+            if (!m) break;
+            if (m->kind == ipc::Message::Kind::Destroy) {
+                reason = "destroyed";
+            } else if (m->msg == WM_CLOSE) {
+                reason = "close";
+            } else if (m->msg == WM_COMMAND && LOWORD(m->wParam) == kStopCommand) {
+                audio.Pause();
+                PlayerEvent("stopped", options.file);
+            } else if (m->msg == WM_COMMAND && LOWORD(m->wParam) == kPlayCommand) {
+                audio.Play();
+                PlayerEvent("playing", options.file);
+            }
+        }
+        if (reason == nullptr && !window->StillRegistered()) reason = "destroyed";
+    }
+    audio.Pause();
+    PlayerEvent("closed", options.file, reason);
+    return 0;
+}
+
+}  // namespace winmod
