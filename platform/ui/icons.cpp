@@ -1,0 +1,37 @@
+#include "icons.h"
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Each icon's data lives in its own block, so a span handed out stays valid
+// when other icons are registered later.
+std::map<std::string, std::unique_ptr<std::vector<unsigned char>>>& Icons() {
+    static std::map<std::string, std::unique_ptr<std::vector<unsigned char>>> icons;
+    return icons;
+}
+
+}  // namespace
+
+void RegisterIcon(std::string_view name, std::span<const unsigned char> bytes) {
+    Icons()[Upper(name)] = std::make_unique<std::vector<unsigned char>>(bytes.begin(), bytes.end());
+}
+
+std::span<const unsigned char> FindIcon(std::string_view name) {
+    auto it = Icons().find(Upper(name));
+    if (it == Icons().end()) return {};
+    return *it->second;
+}
+
+}  // namespace ui

@@ -1,0 +1,14 @@
+// Files built into the program (the resource script and the icons), written
+// by cmake/EmbedResources.cmake.
+#pragma once
+
+#include <cstddef>
+
+struct EmbeddedFile {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+
+extern const EmbeddedFile kEmbeddedFiles[];
+extern const std::size_t kEmbeddedFileCount;

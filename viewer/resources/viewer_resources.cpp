@@ -1,0 +1,35 @@
+#include "viewer_resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialog_template.h"
+#include "embedded_files.h"
+#include "icons.h"
+
+namespace {
+constexpr std::string_view kScriptName = "glimview.rc";
+}
+
+void RegisterViewerResources() {
+    for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
+        const EmbeddedFile& f = kEmbeddedFiles[i];
+        if (f.name == kScriptName) {
+            std::vector<ui::DialogTemplate> templates;
+            std::string error;
+            std::string_view script(reinterpret_cast<const char*>(f.data), f.size);
+            if (!ui::ParseTemplates(script, templates, error)) {
+                // The script is part of the program: a fault in it is a build fault.
+                std::fprintf(stderr, "glimview.rc, %s\n", error.c_str());
+                std::abort();
+            }
+            ui::RegisterTemplates(std::move(templates));
+        } else {
+            ui::RegisterIcon(f.name, std::span<const unsigned char>(f.data, f.size));
+        }
+    }
+}
