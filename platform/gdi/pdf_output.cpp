@@ -1,0 +1,79 @@
+#include "pdf_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace gdi {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           StartsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+std::optional<PdfTarget> PdfTargetFor(std::string_view driver, std::string_view port) {
+    if (StartsWithNoCase(port, "PDF:")) {
+        std::string_view rest = port.substr(4);
+        if (rest.empty()) return PdfTarget{DocumentsFolder(), true};
+        std::error_code ec;
+        if (rest.back() == '/' || std::filesystem::is_directory(std::string(rest), ec))
+            return PdfTarget{std::string(rest), true};
+        return PdfTarget{std::string(rest), false};
+    }
+    if (EndsWithNoCase(port, ".pdf")) return PdfTarget{std::string(port), false};
+    if (driver.size() == 3 && StartsWithNoCase(driver, "PDF"))
+        return PdfTarget{DocumentsFolder(), true};
+    return std::nullopt;
+}
+
+std::string DocumentsFolder() {
+    if (const char* dir = std::getenv("XDG_DOCUMENTS_DIR"); dir && *dir) return dir;
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty()) return docs.toStdString();
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/Documents";
+}
+
+std::optional<std::string> ReserveNewPdf(const std::string& folder, std::time_t when) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "Glimmora %Y-%m-%d %H.%M.%S", &local);
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    base += stamp;
+    for (int n = 1; n < 10000; ++n) {
+        std::string path = base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".pdf";
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace gdi

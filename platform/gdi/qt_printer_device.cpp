@@ -1,0 +1,157 @@
+#include "qt_printer_device.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "cp1252.h"
+#include "qt_app.h"
+
+namespace gdi {
+namespace {
+
+constexpr int kPdfResolution = 300;
+constexpr int kFontPoints = 10;
+
+QString FromCp1252(std::string_view text) {
+    return QString::fromStdString(cp1252::ToUtf8(text));
+}
+
+class QtPrinterDevice : public Device {
+  public:
+    // A PDF printer when pdf is given, else the queue's printer.
+    QtPrinterDevice(const QPrinterInfo* queue, std::optional<PdfTarget> pdf)
+        : printer_(QPrinter::HighResolution), pdf_(std::move(pdf)) {
+        if (pdf_) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setResolution(kPdfResolution);
+            if (!pdf_->newFile) printer_.setOutputFileName(QString::fromStdString(pdf_->path));
+        } else {
+            printer_.setPrinterName(queue->printerName());
+        }
+        font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font_.setStyleHint(QFont::Monospace);
+        font_.setPointSize(kFontPoints);
+        metrics_.emplace(font_, &printer_);
+    }
+
+    ~QtPrinterDevice() override {
+        if (painter_.isActive()) Abort();
+    }
+
+    int Caps(int index) override {
+        QRect page = printer_.pageLayout().paintRectPixels(printer_.resolution());
+        if (index == HORZRES) return page.width();
+        if (index == VERTRES) return page.height();
+        return 0;
+    }
+
+    TEXTMETRIC Metrics() override {
+        TEXTMETRIC tm;
+        tm.tmHeight = metrics_->height();
+        tm.tmAscent = metrics_->ascent();
+        tm.tmDescent = metrics_->descent();
+        tm.tmAveCharWidth = metrics_->averageCharWidth();
+        tm.tmMaxCharWidth = metrics_->maxWidth();
+        return tm;
+    }
+
+    Extent Measure(std::string_view text) override {
+        return {metrics_->horizontalAdvance(FromCp1252(text)), metrics_->height()};
+    }
+
+    bool Draw(int x, int y, std::string_view text) override {
+        if (!painter_.isActive() || !OpenPendingPage()) return false;
+        painter_.drawText(QPoint(x, y + metrics_->ascent()), FromCp1252(text));
+        return true;
+    }
+
+    int StartDoc(std::string_view title) override {
+        if (painter_.isActive()) return SP_ERROR;
+        if (pdf_ && pdf_->newFile) {
+            auto path = ReserveNewPdf(pdf_->path, std::time(nullptr));
+            if (!path) return SP_ERROR;
+            reserved_ = *path;
+            printer_.setOutputFileName(QString::fromStdString(*path));
+        }
+        printer_.setDocName(FromCp1252(title));
+        if (!painter_.begin(&printer_)) {
+            DropReservedFile();
+            return SP_ERROR;
+        }
+        painter_.setFont(font_);
+        pageEnded_ = false;
+        return 1;
+    }
+
+    int EndPage() override {
+        if (!painter_.isActive() || !OpenPendingPage()) return SP_ERROR;
+        pageEnded_ = true;
+        return 1;
+    }
+
+    int EndDoc() override {
+        if (!painter_.isActive()) return SP_ERROR;
+        bool ok = painter_.end();
+        if (ok && pdf_) {
+            std::error_code ec;
+            ok = std::filesystem::file_size(printer_.outputFileName().toStdString(), ec) > 0 && !ec;
+        }
+        reserved_.clear();
+        return ok ? 1 : SP_ERROR;
+    }
+
+    void Abort() override {
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+        DropReservedFile();
+    }
+
+  private:
+    // The page that the last NEWFRAME ended is followed by a new one only when
+    // something is drawn on it or it is ended in turn; so ENDDOC right after a
+    // NEWFRAME adds no page.
+    bool OpenPendingPage() {
+        if (!pageEnded_) return true;
+        pageEnded_ = false;
+        return printer_.newPage();
+    }
+
+    void DropReservedFile() {
+        if (reserved_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(reserved_, ec);
+        reserved_.clear();
+    }
+
+    QPrinter printer_;
+    QPainter painter_;
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;
+    std::optional<PdfTarget> pdf_;
+    std::string reserved_;  // a new file made for this document, until it is written
+    bool pageEnded_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakeQueueDevice(const std::string& queue) {
+    EnsureGuiApplication();
+    if (queue.empty()) return nullptr;
+    QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(queue));
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QtPrinterDevice>(&info, std::nullopt);
+}
+
+std::unique_ptr<Device> MakePdfDevice(const PdfTarget& target) {
+    EnsureGuiApplication();
+    return std::make_unique<QtPrinterDevice>(nullptr, target);
+}
+
+}  // namespace gdi

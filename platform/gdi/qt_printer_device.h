@@ -1,0 +1,20 @@
+// The printer device on Qt's print system: a CUPS queue of the system, or a PDF
+// file. It draws in the printer's default font, a 10-point fixed-pitch font,
+// and counts in device units (the printer's dots; 300 per inch for a PDF),
+// inside the printable area of the default page size. Each NEWFRAME ends one
+// page, so a document of n NEWFRAMEs has n pages, blank ones included.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "device.h"
+#include "pdf_output.h"
+
+namespace gdi {
+
+// nullptr when the system has no queue of that name.
+std::unique_ptr<Device> MakeQueueDevice(const std::string& queue);
+std::unique_ptr<Device> MakePdfDevice(const PdfTarget& target);
+
+}  // namespace gdi

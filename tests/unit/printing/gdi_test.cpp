@@ -1,0 +1,207 @@
+// The device contexts: handles, extents, the abort procedure's place in the
+// escapes, where the PDF printer writes, and AnsiNext.
+#include "gdi.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "ansi.h"
+#include "default_printer.h"
+#include "device.h"
+#include "pdf_output.h"
+#include "recording_device.h"
+
+namespace {
+
+class GdiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recording = std::make_shared<gdi::Recording>();
+        gdi::SetDeviceOverride([this](const gdi::PrinterName&) {
+            return std::make_unique<gdi::RecordingDevice>(recording);
+        });
+    }
+    void TearDown() override { gdi::SetDeviceOverride(nullptr); }
+    std::shared_ptr<gdi::Recording> recording;
+};
+
+TEST_F(GdiTest, DeviceContextsAreDistinctNonZeroHandlesUntilDeleted) {
+    HDC a = CreateDC("RECORD", "a", "NUL:", nullptr);
+    HDC b = CreateDC("RECORD", "b", "NUL:", nullptr);
+    EXPECT_NE(a, 0);
+    EXPECT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(DeleteDC(a));
+    EXPECT_FALSE(DeleteDC(a));
+    EXPECT_EQ(GetDeviceCaps(a, HORZRES), 0);
+    EXPECT_FALSE(TextOut(a, 0, 0, "x", 1));
+    EXPECT_LE(Escape(a, STARTDOC, 0, "", nullptr), 0);
+    EXPECT_TRUE(DeleteDC(b));
+}
+
+TEST_F(GdiTest, TextExtentGivesWidthInTheLowWordAndHeightInTheHighWord) {
+    recording->metrics.charWidth = 7;
+    recording->metrics.textHeight = 300;
+    HDC dc = CreateDC("RECORD", "x", "NUL:", nullptr);
+    DWORD extent = GetTextExtent(dc, "abcdef", 4);
+    EXPECT_EQ(LOWORD(extent), 28);
+    EXPECT_EQ(HIWORD(extent), 300);
+    EXPECT_EQ(recording->Calls("GetTextExtent").back().text, "abcd");
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmAveCharWidth, 7);
+    DeleteDC(dc);
+}
+
+std::vector<std::string> AbortCalls;
+std::shared_ptr<gdi::Recording> Seen;
+BOOL AbortAnswer = TRUE;
+BOOL RecordAbort(HDC, int code) {
+    AbortCalls.push_back((Seen->calls.empty() ? "" : Seen->calls.back().op) + "/" +
+                         std::to_string(code));
+    return AbortAnswer;
+}
+
+TEST_F(GdiTest, TheAbortProcedureIsCalledFromInsideThePageAndDocumentEnds) {
+    AbortCalls.clear();
+    Seen = recording;
+    AbortAnswer = TRUE;
+    HDC dc = CreateDC("RECORD", "x", "NUL:", nullptr);
+    ASSERT_GT(Escape(dc, SETABORTPROC, 0, AbortProcData(RecordAbort), nullptr), 0);
+    ASSERT_GT(Escape(dc, STARTDOC, 1, "t", nullptr), 0);
+    EXPECT_TRUE(AbortCalls.empty());
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(AbortCalls, std::vector<std::string>{"NEWFRAME/0"});
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(AbortCalls.size(), 2u);
+    DeleteDC(dc);
+}
+
+TEST_F(GdiTest, AnAbortProcedureAnsweringFalseCancelsTheJob) {
+    AbortCalls.clear();
+    Seen = recording;
+    AbortAnswer = FALSE;
+    HDC dc = CreateDC("RECORD", "x", "NUL:", nullptr);
+    Escape(dc, SETABORTPROC, 0, AbortProcData(RecordAbort), nullptr);
+    Escape(dc, STARTDOC, 1, "t", nullptr);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_APPABORT);
+    EXPECT_EQ(recording->calls.back().op, "Abort");
+    DeleteDC(dc);
+    AbortAnswer = TRUE;
+}
+
+TEST_F(GdiTest, ARecordingDeviceFailsTheEscapeItIsToldTo) {
+    recording->FailEscape(NEWFRAME, 2);
+    HDC dc = CreateDC("RECORD", "x", "NUL:", nullptr);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_LE(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+}
+
+TEST(DeviceTableTest, TheRecordingDriverHasTheFixedMetricsAndNoDriverNoDevice) {
+    HDC dc = CreateDC("record", "Recorder", "NUL:", nullptr);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), gdi::kFixedPageWidth);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), gdi::kFixedPageHeight);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_EQ(tm.tmHeight, gdi::kFixedCharHeight);
+    EXPECT_EQ(tm.tmAveCharWidth, gdi::kFixedCharWidth);
+    DeleteDC(dc);
+    EXPECT_EQ(CreateDC("", "Printer", "", nullptr), 0);
+}
+
+TEST(DeviceTableTest, AQueueTheSystemDoesNotKnowGivesNoDeviceContext) {
+    EXPECT_EQ(CreateDC("CUPS", "No Such Queue Here", "CUPS:", nullptr), 0);
+    EXPECT_EQ(CreateDC("HPPCL", "No Such Queue Here", "LPT1:", nullptr), 0);
+}
+
+struct TargetCase {
+    const char* driver;
+    const char* port;
+    bool isPdf;
+    const char* path;  // "(docs)" for the documents folder
+    bool newFile;
+};
+
+class PdfTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(PdfTargetTest, NamesTheFileOrFolder) {
+    setenv("XDG_DOCUMENTS_DIR", "/docs", 1);
+    const TargetCase& c = GetParam();
+    auto target = gdi::PdfTargetFor(c.driver, c.port);
+    ASSERT_EQ(target.has_value(), c.isPdf);
+    if (!c.isPdf) return;
+    EXPECT_EQ(target->path, std::string(c.path) == "(docs)" ? "/docs" : c.path);
+    EXPECT_EQ(target->newFile, c.newFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, PdfTargetTest,
+    ::testing::Values(TargetCase{"PDF", "PDF:/tmp/out.pdf", true, "/tmp/out.pdf", false},
+                      TargetCase{"CUPS", "pdf:/tmp/out.pdf", true, "/tmp/out.pdf", false},
+                      TargetCase{"X", "/tmp/Out.PDF", true, "/tmp/Out.PDF", false},
+                      TargetCase{"X", "PDF:/tmp/prints/", true, "/tmp/prints/", true},
+                      TargetCase{"X", "PDF:", true, "(docs)", true},
+                      TargetCase{"pdf", "LPT1:", true, "(docs)", true},
+                      TargetCase{"PDF", "", true, "(docs)", true},
+                      TargetCase{"CUPS", "CUPS:", false, "", false},
+                      TargetCase{"PDFX", "LPT1:", false, "", false},
+                      TargetCase{"HPPCL", "LPT1:", false, "", false}));
+
+TEST(PdfOutputTest, ANewFileNeverReplacesAnEarlierPrint) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("glim-pdf-" + std::to_string(::getpid())) / "sub";
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 20;
+    t.tm_hour = 20;
+    t.tm_min = 15;
+    t.tm_sec = 3;
+    t.tm_isdst = -1;
+    std::time_t when = std::mktime(&t);
+    auto first = gdi::ReserveNewPdf(folder.string(), when);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (folder / "Glimmora 2026-12-20 20.15.03.pdf").string());
+    std::ofstream(*first) << "earlier print";
+    auto second = gdi::ReserveNewPdf(folder.string(), when);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, (folder / "Glimmora 2026-12-20 20.15.03 (2).pdf").string());
+    std::ifstream in(*first);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "earlier print");
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+TEST(PdfOutputTest, AFolderThatCannotBeMadeGivesNoFile) {
+    EXPECT_FALSE(gdi::ReserveNewPdf("/proc/no-such-folder", std::time(nullptr)));
+}
+
+TEST(DefaultPrinterTest, AnswersOnlyForTheWindowsDevice) {
+    EXPECT_FALSE(gdi::DefaultPrinterValue("windows", "spooler"));
+    EXPECT_FALSE(gdi::DefaultPrinterValue("devices", "device"));
+    // No CUPS scheduler runs for the unit tests: the PDF printer.
+    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    auto value = gdi::DefaultPrinterValue("Windows", "DEVICE");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, "PDF,PDF,PDF:");
+}
+
+TEST(AnsiNextTest, StepsOneCharacterButNeverPastTheEnd) {
+    char text[] = "a\xe9";
+    char* p = text;
+    p = AnsiNext(p);
+    EXPECT_EQ(p, text + 1);
+    p = AnsiNext(p);
+    EXPECT_EQ(p, text + 2);
+    EXPECT_EQ(AnsiNext(p), text + 2);
+}
+
+}  // namespace
