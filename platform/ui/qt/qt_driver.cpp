@@ -1,12 +1,131 @@
-// Placeholder until the desktop driver lands.
 #include "qt_driver.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScreen>
+
+#include "ctl3d.h"
+#include "qt_application.h"
+#include "qt_controls.h"
+#include "qt_dialog_window.h"
+#include "qt_input.h"
+#include "qt_look.h"
+#include "qt_message_box.h"
 
 namespace ui {
+namespace {
+
+using qt::DialogWindow;
+
+class QtDriver final : public Driver {
+  public:
+    QtDriver() {
+        qt::EnsureApplication();
+        filter_ = new qt::InputFilter(qApp);
+        qApp->installEventFilter(filter_);
+        QImage icon = qt::IconImage("ICON_1");
+        if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+    ~QtDriver() override {
+        if (QCoreApplication::instance()) qApp->removeEventFilter(filter_);
+        delete filter_;
+    }
+
+    const char* name() const override { return "qt"; }
+
+    Size baseUnits(const DialogTemplate& tmpl) override {
+        QFont font = qt::DialogFont(tmpl.fontName, tmpl.fontPoints);
+        return Size{qt::AverageCharWidth(font), qt::CharHeight(font)};
+    }
+
+    Size screenSize() override {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return Size{640, 480};
+        QRect r = screen->geometry();
+        return Size{r.width(), r.height()};
+    }
+
+    RECT frameMargins(const DialogTemplate&) override { return margins_; }
+
+    void create(HWND window) override { new DialogWindow(window, queue_, Ctl3dActive()); }
+
+    void destroy(HWND window) override {
+        queue_.purge(window);
+        DialogWindow* dialog = DialogWindow::Of(window);
+        if (!dialog) return;
+        dialog->hide();
+        delete dialog;
+        window->native = nullptr;
+        for (Control& control : window->controls) control.native = nullptr;
+    }
+
+    void show(HWND window) override {
+        DialogWindow* dialog = DialogWindow::Of(window);
+        if (!dialog) return;
+        dialog->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) dialog->raise();
+        dialog->activateWindow();
+        dialog->applyFocus();
+        learnMargins(dialog);
+    }
+
+    void move(HWND window) override {
+        if (DialogWindow* dialog = DialogWindow::Of(window)) dialog->applyGeometry();
+    }
+    void captionChanged(HWND window) override {
+        if (DialogWindow* dialog = DialogWindow::Of(window)) dialog->applyCaption();
+    }
+    void controlChanged(HWND window, Control& control) override {
+        if (DialogWindow* dialog = DialogWindow::Of(window)) dialog->applyControl(control);
+    }
+    void focusChanged(HWND window) override {
+        if (DialogWindow* dialog = DialogWindow::Of(window)) dialog->applyFocus();
+    }
+    void enabledChanged(HWND) override {
+        // A disabled window's input is dropped where it arrives (see the
+        // input filter); Qt's window modality blocks the owner as well.
+        // Disabling the Qt window itself would disable its owned dialogs too.
+    }
+
+    bool nextInput(Input& input, bool wait) override {
+        if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        while (queue_.empty() && wait)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<DialogWindow*>(w); dialog && dialog->isVisible())
+                learnMargins(dialog);
+        return queue_.pop(input);
+    }
+
+    int messageBox(HWND owner, const std::string& text, const char* caption, UINT style) override {
+        return qt::RunMessageBox(owner, text, caption, style, Ctl3dActive());
+    }
+
+    void beep(UINT) override { QApplication::beep(); }
+
+  private:
+    // The window frame is known once the window system has framed a window.
+    void learnMargins(DialogWindow* dialog) {
+        QRect frame = dialog->frameGeometry();
+        QRect client = dialog->geometry();
+        if (frame == client) return;
+        margins_.left = client.left() - frame.left();
+        margins_.top = client.top() - frame.top();
+        margins_.right = frame.right() - client.right();
+        margins_.bottom = frame.bottom() - client.bottom();
+    }
+
+    qt::InputQueue queue_;
+    qt::InputFilter* filter_ = nullptr;
+    RECT margins_;
+};
+
+}  // namespace
+
 std::unique_ptr<Driver> MakeQtDriver() {
-    std::fprintf(stderr, "the desktop driver is not built yet; use GLIMMORA_DRIVER=script\n");
-    std::exit(1);
+    return std::make_unique<QtDriver>();
 }
+
 }  // namespace ui

@@ -1,0 +1,45 @@
+#include "qt_application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace ui::qt {
+namespace {
+
+// The program's name as started, from the kernel's copy of its command line.
+std::string ProgramName() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string first;
+    std::getline(in, first, '\0');
+    return first.empty() ? std::string("glimmora") : first;
+}
+
+}  // namespace
+
+void EnsureApplication() {
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            std::fprintf(stderr, "the desktop driver needs a QApplication\n");
+            std::exit(1);
+        }
+        return;
+    }
+    static std::string name = ProgramName();
+    static char* argv[] = {name.data(), nullptr};
+    static int argc = 1;
+    // Whole scale factors keep the bitmap font and the icons sharp.
+    if (!std::getenv("QT_SCALE_FACTOR_ROUNDING_POLICY"))
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    auto* app = new QApplication(argc, argv);
+    app->setQuitOnLastWindowClosed(false);
+    std::string base = name.substr(name.find_last_of('/') + 1);
+    QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(base.c_str()));
+}
+
+}  // namespace ui::qt

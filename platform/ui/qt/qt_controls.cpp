@@ -1,0 +1,254 @@
+#include "qt_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextOption>
+#include <map>
+
+#include "icons.h"
+#include "qt_icon.h"
+#include "qt_text.h"
+
+namespace ui::qt {
+namespace {
+
+const char* const kIdProperty = "glimmoraControlId";
+
+QRect PixelRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void SetStaticText(QLabel* label, const std::string& text) {
+    bool rich = false;
+    QString shown = StaticText(text, rich);
+    label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    label->setText(shown);
+}
+
+void SetEditText(QPlainTextEdit* edit, const std::string& text) {
+    edit->setPlainText(EditBoxText(text));
+    edit->moveCursor(QTextCursor::Start);
+    edit->verticalScrollBar()->setValue(0);
+}
+
+void SetItems(QListWidget* list, const std::vector<std::string>& items,
+              const std::vector<std::string>& shownItems) {
+    bool appended = shownItems.size() <= items.size() &&
+                    std::equal(shownItems.begin(), shownItems.end(), items.begin());
+    if (!appended) list->clear();
+    for (std::size_t i = appended ? shownItems.size() : 0; i < items.size(); ++i)
+        list->addItem(DisplayText(items[i]));
+}
+
+}  // namespace
+
+FrameWidget::FrameWidget(QWidget* parent, bool black, bool look3d)
+    : QWidget(parent), black_(black), look3d_(look3d) {}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect r = rect().adjusted(0, 0, -1, -1);
+    const QPalette& pal = palette();
+    if (!look3d_) {
+        p.setPen(black_ ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
+        p.drawRect(r);
+        return;
+    }
+    if (black_) {
+        // sunken: shadow above and left, light below and right
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    } else {
+        // etched: a shadow rectangle with a light one one pixel inside it
+        p.setPen(pal.color(QPalette::Light));
+        p.drawRect(r.adjusted(1, 1, 0, 0));
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void IconWidget::setImage(const QImage& image) {
+    image_ = image;
+    if (!image_.isNull()) resize(image_.size());
+    update();
+}
+
+void IconWidget::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    // nearest neighbour: the icon's pixels stay sharp on a scaled screen
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(QPoint(0, 0), image_.size()), image_);
+}
+
+QImage IconImage(const std::string& name) {
+    static std::map<std::string, QImage> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    std::span<const unsigned char> bytes = ui::FindIcon(name);
+    QImage image = DecodeIcon(bytes.data(), bytes.size());
+    if (!image.isNull()) cache.emplace(name, image);
+    return image;
+}
+
+QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int tabWidth,
+                             ShownState& shown) {
+    const DWORD style = control.tmpl ? control.tmpl->style : 0;
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(dialog);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setFocusPolicy(Qt::StrongFocus);
+            widget = button;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(dialog);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = box;
+            break;
+        }
+        case ControlKind::Static: {
+            auto* label = new QLabel(dialog);
+            label->setWordWrap(true);
+            bool centre = (style & SS_TYPEMASK) == SS_CENTER;
+            label->setAlignment(Qt::AlignTop | (centre ? Qt::AlignHCenter : Qt::AlignLeft));
+            label->setContentsMargins(0, 0, 0, 0);
+            label->setIndent(0);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
+            break;
+        }
+        case ControlKind::Icon: {
+            auto* icon = new IconWidget(dialog);
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = icon;
+            break;
+        }
+        case ControlKind::Frame: {
+            bool black = (style & SS_TYPEMASK) == SS_BLACKFRAME;
+            widget = new FrameWidget(dialog, black, look3d);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QPlainTextEdit(dialog);
+            // The program's edit boxes are read-only viewers; typing would
+            // change a text the dialog manager keeps.
+            edit->setReadOnly(true);
+            edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
+            edit->setTabStopDistance(tabWidth);
+            edit->document()->setDocumentMargin(1);
+            edit->setFrameStyle((style & WS_BORDER) ? (QFrame::StyledPanel | QFrame::Sunken)
+                                                    : QFrame::NoFrame);
+            widget = edit;
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(dialog);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setUniformItemSizes(true);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+            list->setContextMenuPolicy(Qt::NoContextMenu);
+            list->setFrameStyle((style & WS_BORDER) ? (QFrame::StyledPanel | QFrame::Sunken)
+                                                    : QFrame::NoFrame);
+            list->setFocusPolicy(Qt::StrongFocus);
+            widget = list;
+            break;
+        }
+    }
+    widget->setGeometry(PixelRect(control.rect));
+    widget->setProperty(kIdProperty, control.id);
+    control.native = widget;
+    shown = ShownState{};
+    shown.enabled = !control.enabled;  // forces the first update
+    shown.text.assign(1, '\x01');      // likewise: no model text is this
+    UpdateControlWidget(control, shown);
+    return widget;
+}
+
+void UpdateControlWidget(Control& control, ShownState& shown) {
+    auto* widget = static_cast<QWidget*>(control.native);
+    if (!widget) return;
+    if (shown.enabled != control.enabled) {
+        widget->setEnabled(control.enabled);
+        shown.enabled = control.enabled;
+    }
+    if (control.kind == ControlKind::ListBox) {
+        auto* list = static_cast<QListWidget*>(widget);
+        QSignalBlocker block(list);
+        if (shown.items != control.items) {
+            SetItems(list, control.items, shown.items);
+            shown.items = control.items;
+            shown.selection = -2;  // the selection must be set again
+        }
+        if (shown.selection != control.selection) {
+            int sel = control.selection;
+            if (sel >= 0 && sel < list->count()) {
+                list->setCurrentRow(sel, QItemSelectionModel::ClearAndSelect);
+                list->scrollToItem(list->item(sel));
+            } else {
+                list->clearSelection();
+                list->setCurrentRow(-1);
+            }
+            shown.selection = control.selection;
+        }
+        return;
+    }
+    if (shown.text == control.text) return;
+    shown.text = control.text;
+    switch (control.kind) {
+        case ControlKind::PushButton:
+            static_cast<QPushButton*>(widget)->setText(DisplayText(control.text));
+            break;
+        case ControlKind::GroupBox:
+            static_cast<QGroupBox*>(widget)->setTitle(DisplayText(control.text));
+            break;
+        case ControlKind::Static:
+            SetStaticText(static_cast<QLabel*>(widget), control.text);
+            break;
+        case ControlKind::Icon:
+            static_cast<IconWidget*>(widget)->setImage(IconImage(control.text));
+            break;
+        case ControlKind::Edit:
+            SetEditText(static_cast<QPlainTextEdit*>(widget), control.text);
+            break;
+        case ControlKind::Frame:
+        case ControlKind::ListBox:
+            break;
+    }
+}
+
+bool ControlIdOf(const QWidget* widget, int& id) {
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QVariant v = w->property(kIdProperty);
+        if (v.isValid()) {
+            id = v.toInt();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace ui::qt

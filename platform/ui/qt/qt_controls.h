@@ -1,0 +1,65 @@
+// The Qt widgets that stand for a dialog's controls, and how a change of the
+// model (text, items, selection, enabled) reaches them.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "window.h"
+
+namespace ui::qt {
+
+// A static frame: a black or grey rectangle, drawn sunken or etched in the
+// 3-D look.
+class FrameWidget : public QWidget {
+  public:
+    FrameWidget(QWidget* parent, bool black, bool look3d);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    bool black_;
+    bool look3d_;
+};
+
+// A static icon: drawn at the icon's own size from the control's top left
+// corner, as the static icon control sizes itself to its icon.
+class IconWidget : public QWidget {
+  public:
+    explicit IconWidget(QWidget* parent) : QWidget(parent) {}
+    void setImage(const QImage& image);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QImage image_;
+};
+
+// What a control's widget shows now, so that a change is applied only once.
+struct ShownState {
+    std::string text;
+    std::vector<std::string> items;
+    int selection = -1;
+    bool enabled = true;
+};
+
+// The widget of one control, created in the dialog window at the control's
+// pixel rectangle with its texts applied; 'tabWidth' is the edit box tab stop.
+QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int tabWidth,
+                             ShownState& shown);
+
+// Applies the control's model to its widget, as far as it differs from 'shown'.
+void UpdateControlWidget(Control& control, ShownState& shown);
+
+// The control id of a widget created here (or of the control it belongs to),
+// with its window; false for other widgets.
+bool ControlIdOf(const QWidget* widget, int& id);
+
+// The image of an icon resource, or a null image when there is none.
+QImage IconImage(const std::string& name);
+
+}  // namespace ui::qt

@@ -1,0 +1,232 @@
+#include "qt_dialog_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "qt_look.h"
+#include "qt_text.h"
+
+namespace ui::qt {
+namespace {
+
+Qt::WindowFlags FlagsFor(DWORD style) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_BORDER) && !(style & DS_MODALFRAME))
+        flags |= Qt::FramelessWindowHint;
+    return flags;
+}
+
+QWidget* OwnerWidget(HWND window) {
+    HWND owner = window->owner;
+    return owner && !owner->desktop ? static_cast<QWidget*>(owner->native) : nullptr;
+}
+
+// The letter or digit of a key, lower case, for mnemonics.
+char32_t KeyChar(const QKeyEvent* event) {
+    int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return U'a' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return U'0' + (key - Qt::Key_0);
+    QString text = event->text().toLower();
+    return text.size() == 1 && text[0].isPrint() ? text[0].unicode() : 0;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
+    : QWidget(OwnerWidget(window), FlagsFor(window->tmpl ? window->tmpl->style : 0)),
+      window_(window),
+      queue_(queue) {
+    const DialogTemplate* tmpl = window->tmpl;
+    QFont font =
+        DialogFont(tmpl ? tmpl->fontName : std::string_view(), tmpl ? tmpl->fontPoints : 8);
+    setFont(font);
+    setFocusPolicy(Qt::NoFocus);
+    // Modal to its owner (and so to the owner's owners); a dialog without an
+    // owner is modal to the whole program. The dialog manager runs the loop.
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    window->native = this;
+
+    const int tabWidth = 8 * AverageCharWidth(font);
+    shown_.resize(window->controls.size());
+    for (std::size_t i = 0; i < window->controls.size(); ++i)
+        CreateControlWidget(this, window->controls[i], look3d, tabWidth, shown_[i]);
+    // The first control lies on top, as in the dialog's own stacking order.
+    for (auto it = window->controls.rbegin(); it != window->controls.rend(); ++it)
+        if (auto* w = static_cast<QWidget*>(it->native)) w->raise();
+
+    for (Control& control : window->controls) {
+        if (control.kind == ControlKind::PushButton) {
+            auto* button = static_cast<QPushButton*>(control.native);
+            int id = control.id;
+            QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+                if (window_->enabled) push(Input::Click, id);
+            });
+        } else if (control.kind == ControlKind::ListBox) {
+            auto* list = static_cast<QListWidget*>(control.native);
+            int id = control.id;
+            // Selection changes from the keyboard; mouse presses are taken
+            // in handleListMouse and reach the list only through the model.
+            QObject::connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
+                if (row >= 0 && window_->enabled) push(Input::Select, id, row);
+            });
+        }
+    }
+    if (look3d) ApplyClassicLook(this);
+    applyCaption();
+    applyGeometry();
+}
+
+DialogWindow* DialogWindow::Containing(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    return dynamic_cast<DialogWindow*>(widget->window());
+}
+
+void DialogWindow::applyGeometry() {
+    const RECT& c = window_->client;
+    setFixedSize(c.right - c.left, c.bottom - c.top);
+    setGeometry(c.left, c.top, c.right - c.left, c.bottom - c.top);
+}
+
+void DialogWindow::applyCaption() {
+    setWindowTitle(DisplayText(window_->caption));
+}
+
+void DialogWindow::applyFocus() {
+    const Control* control = window_->control(window_->focusId);
+    auto* target = control ? static_cast<QWidget*>(control->native) : nullptr;
+    if (target) {
+        if (focusWidget() != target || !target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* current = focusWidget()) {
+        current->clearFocus();
+    }
+}
+
+void DialogWindow::applyControl(Control& control) {
+    std::size_t index = static_cast<std::size_t>(&control - window_->controls.data());
+    if (index >= shown_.size()) return;
+    UpdateControlWidget(control, shown_[index]);
+}
+
+void DialogWindow::push(Input::Kind kind, int id, int index, bool shift) {
+    Input input;
+    input.kind = kind;
+    input.window = window_;
+    input.id = id;
+    input.index = index;
+    input.shift = shift;
+    queue_.push(input);
+}
+
+const Control* DialogWindow::mnemonicButton(char32_t c) const {
+    if (!c) return nullptr;
+    for (const Control& control : window_->controls) {
+        if (control.kind != ControlKind::PushButton || !control.enabled) continue;
+        if (Mnemonic(control.text) == c) return &control;
+    }
+    return nullptr;
+}
+
+bool DialogWindow::focusIsButtonOrNone() const {
+    const Control* control = window_->control(window_->focusId);
+    return !control || control->kind == ControlKind::PushButton;
+}
+
+bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
+    if (!window_->enabled) return true;  // a disabled window takes no keys
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    auto take = [&](Input::Kind kind, int id = 0, bool shift = false) {
+        if (act) push(kind, id, 0, shift);
+        return true;
+    };
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return take(Input::KeyEnter);
+        case Qt::Key_Escape:
+            return take(Input::KeyEscape);
+        case Qt::Key_Tab:
+            if (mods & Qt::ControlModifier) return false;
+            return take(Input::KeyTab, 0, (mods & Qt::ShiftModifier) != 0);
+        case Qt::Key_Backtab:
+            return take(Input::KeyTab, 0, true);
+        case Qt::Key_F4:
+            if (mods == Qt::AltModifier) return take(Input::Close);
+            return false;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // Qt would move the focus among the buttons on its own; the
+            // focus is the dialog manager's.
+            return focusIsButtonOrNone() && mods == Qt::NoModifier;
+        default:
+            break;
+    }
+    // Mnemonics: Alt+letter anywhere, the letter alone where the focused
+    // control does not take characters itself (a button, or no control).
+    bool alt = mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier);
+    bool plain = (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && focusIsButtonOrNone();
+    if (!alt && !plain) return false;
+    const Control* button = mnemonicButton(KeyChar(event));
+    if (!button) return false;
+    return take(Input::Click, button->id);
+}
+
+bool DialogWindow::handleListMouse(QWidget* viewport, QMouseEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(viewport->parentWidget());
+    int id = 0;
+    if (!list || !ControlIdOf(list, id)) return false;
+    if (!window_->enabled || !list->isEnabled()) return true;
+    int row = list->indexAt(event->position().toPoint()).row();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (event->button() != Qt::LeftButton) return true;
+            // the list takes the focus first (reported by its focus-in event)
+            if (!list->hasFocus()) list->setFocus(Qt::MouseFocusReason);
+            handleMouseFocus(list);
+            dragRow_ = row;
+            if (row >= 0) push(Input::Select, id, row);
+            return true;
+        case QEvent::MouseButtonDblClick:
+            if (event->button() != Qt::LeftButton) return true;
+            dragRow_ = row;
+            if (row >= 0) push(Input::DblClick, id, row);
+            return true;
+        case QEvent::MouseMove:
+            // dragging with the button down moves the selection along
+            if ((event->buttons() & Qt::LeftButton) && row >= 0 && row != dragRow_) {
+                dragRow_ = row;
+                push(Input::Select, id, row);
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            dragRow_ = -1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DialogWindow::handleMouseFocus(QWidget* widget) {
+    int id = 0;
+    if (!ControlIdOf(widget, id) || !window_->enabled) return;
+    if (window_->focusId == id || queue_.endsWith(window_, Input::Focus, id)) return;
+    push(Input::Focus, id);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The window's Close command goes to the dialog manager; the window
+    // itself stays until the manager destroys it.
+    event->ignore();
+    if (window_->enabled) push(Input::Close);
+}
+
+}  // namespace ui::qt

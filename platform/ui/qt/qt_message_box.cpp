@@ -1,0 +1,78 @@
+#include "qt_message_box.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstring>
+
+#include "qt_look.h"
+#include "qt_text.h"
+
+namespace ui::qt {
+namespace {
+
+// A Yes/No box has no Cancel: Escape and the window's Close do nothing.
+class NoEscapeFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+int RunMessageBox(HWND owner, const std::string& text, const char* caption, UINT style,
+                  bool look3d) {
+    QWidget* parent = owner && !owner->desktop ? static_cast<QWidget*>(owner->native) : nullptr;
+    QMessageBox box(parent);
+    box.setFont(DialogFont("MS Sans Serif", 8));
+    box.setWindowTitle(
+        DisplayText(caption ? std::string_view(caption) : std::string_view("Error")));
+    box.setText(DisplayText(text));
+    box.setTextFormat(Qt::PlainText);
+    switch (style & MB_ICONMASK) {
+        case MB_ICONHAND:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            break;
+    }
+    bool systemModal = (style & MB_SYSTEMMODAL) != 0;
+    box.setWindowModality(parent && !systemModal ? Qt::WindowModal : Qt::ApplicationModal);
+
+    QPushButton* yes = nullptr;
+    QPushButton* ok = nullptr;
+    NoEscapeFilter noEscape(&box);
+    if ((style & MB_TYPEMASK) == MB_YESNO) {
+        // Both with the accept role, so that Qt makes neither the escape button.
+        yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("&No"), QMessageBox::AcceptRole);
+        box.setDefaultButton(yes);
+        box.installEventFilter(&noEscape);
+    } else {
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    }
+    if (look3d) ApplyClassicLook(&box);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (yes) return clicked == yes ? IDYES : IDNO;
+    return IDOK;
+}
+
+}  // namespace ui::qt
