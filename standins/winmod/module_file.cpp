@@ -11,6 +11,7 @@
 
 #include "cp1252.h"
 #include "file_lookup.h"
+#include "mod_layout.h"
 
 namespace winmod {
 namespace {
@@ -30,6 +31,11 @@ constexpr int kStereoSeparationPercent = 50;
 }  // namespace
 
 LoadResult LoadModuleData(const void* data, std::size_t size, std::string_view name) {
+    if (auto layout = ReadModLayout(static_cast<const unsigned char*>(data), size);
+        layout && size < layout->declaredBytes)
+        return Failure("the music file " + Shown(name) + " is cut short: it holds " +
+                       std::to_string(size) + " of the " + std::to_string(layout->declaredBytes) +
+                       " bytes that its header declares");
     std::ostringstream log;  // libopenmpt's warnings are not for the user
     try {
         auto module = std::make_unique<openmpt::module>(static_cast<const char*>(data), size, log);
