@@ -1,0 +1,348 @@
+// Modal dialogs: building a window from its template, the modal message loop
+// with owner disabling and nesting, the message queue, and what user input
+// does in a dialog.
+#include "dialog_manager.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "user.h"
+
+namespace ui {
+namespace {
+
+// A piece of user input waiting in the queue, as PeekMessage hands it out.
+constexpr UINT kInputMessage = 0x7FF1;
+
+std::vector<HWND>& Dialogs() {
+    static std::vector<HWND> dialogs;
+    return dialogs;
+}
+
+std::deque<MSG>& Queue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+// Input taken from the driver by PeekMessage, until it is dispatched; the
+// queued message's wParam is its key.
+std::map<WPARAM, Input>& PendingInput() {
+    static std::map<WPARAM, Input> pending;
+    return pending;
+}
+WPARAM nextInputKey = 1;
+
+// The message boxes and beeps go through the driver from the start, also
+// before the first dialog (the run-time error box at start-up).
+[[maybe_unused]] const bool handlersInstalled = [] {
+    InstallMessageBoxHandlers();
+    return true;
+}();
+
+LPARAM Notification(WORD code) {
+    return MAKELPARAM(0, code);
+}
+
+bool IsPushButton(const Control* c) {
+    return c && c->kind == ControlKind::PushButton;
+}
+
+bool CanFocus(const Control& c) {
+    return c.enabled && (c.tmpl == nullptr || (c.tmpl->style & WS_VISIBLE));
+}
+
+bool IsTabStop(const Control& c) {
+    return c.tmpl && c.tmpl->tabStop() && CanFocus(c);
+}
+
+int FirstTabStop(HWND dialog) {
+    for (const auto& c : dialog->controls)
+        if (IsTabStop(c)) return c.id;
+    return 0;
+}
+
+// The next tab stop after (or before) the focused control, in template order,
+// going round.
+int NextTabStop(HWND dialog, bool backwards) {
+    auto& cs = dialog->controls;
+    int n = static_cast<int>(cs.size());
+    if (n == 0) return 0;
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (cs[i].id == dialog->focusId && dialog->focusId != 0) start = i;
+    if (start < 0) start = backwards ? 0 : n - 1;
+    for (int step = 1; step <= n; ++step) {
+        int i = backwards ? (start - step + n * 2) % n : (start + step) % n;
+        if (IsTabStop(cs[i])) return cs[i].id;
+    }
+    return dialog->focusId;
+}
+
+void Command(HWND dialog, int id, WORD code) {
+    SendToDialog(dialog, WM_COMMAND, static_cast<WPARAM>(id), Notification(code));
+}
+
+void BuildWindow(WindowObj& w, const DialogTemplate& t, HWND owner, Driver& driver) {
+    Size bu = driver.baseUnits(t);
+    RECT frame = driver.frameMargins(t);
+    auto px = [&](int v) { return DialogUnitsToPixels(v, bu.cx, 4); };
+    auto py = [&](int v) { return DialogUnitsToPixels(v, bu.cy, 8); };
+
+    int originX = owner ? owner->client.left : 0;
+    int originY = owner ? owner->client.top : 0;
+    w.rect.left = originX + px(t.x);
+    w.rect.top = originY + py(t.y);
+    w.client.left = w.rect.left + frame.left;
+    w.client.top = w.rect.top + frame.top;
+    w.client.right = w.client.left + px(t.cx);
+    w.client.bottom = w.client.top + py(t.cy);
+    w.rect.right = w.client.right + frame.right;
+    w.rect.bottom = w.client.bottom + frame.bottom;
+
+    for (const auto& ct : t.controls) {
+        Control c;
+        c.tmpl = &ct;
+        c.id = ct.id;
+        c.kind = ct.kind();
+        c.rect.left = px(ct.x);
+        c.rect.top = py(ct.y);
+        c.rect.right = c.rect.left + px(ct.cx);
+        c.rect.bottom = c.rect.top + py(ct.cy);
+        c.text = ct.text;
+        c.enabled = (ct.style & WS_DISABLED) == 0;
+        w.controls.push_back(std::move(c));
+    }
+}
+
+void Dispatch(const MSG& msg) {
+    if (msg.message == kInputMessage) {
+        auto& pending = PendingInput();
+        auto it = pending.find(msg.wParam);
+        if (it == pending.end()) return;
+        Input input = it->second;
+        pending.erase(it);
+        HandleInput(input);
+        return;
+    }
+    SendToDialog(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+// Drops what waits in the queue for a window that is gone.
+void PurgeQueue(HWND window) {
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->hwnd == window) {
+            if (it->message == kInputMessage) PendingInput().erase(it->wParam);
+            it = q.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Matches(const MSG& m, HWND window, UINT first, UINT last) {
+    if (window && m.hwnd != window) return false;
+    if (first == 0 && last == 0) return true;
+    return m.message >= first && m.message <= last;
+}
+
+void SetEnabled(HWND window, bool enabled, Driver& driver) {
+    if (window->enabled == enabled) return;
+    window->enabled = enabled;
+    driver.enabledChanged(window);
+}
+
+}  // namespace
+
+int DialogUnitsToPixels(int units, int base, int per) {
+    long long p = static_cast<long long>(units) * base;
+    long long half = per / 2;
+    return static_cast<int>(p >= 0 ? (p + half) / per : -((-p + half) / per));
+}
+
+const std::vector<HWND>& RunningDialogs() {
+    return Dialogs();
+}
+
+HWND ActiveDialog() {
+    return Dialogs().empty() ? nullptr : Dialogs().back();
+}
+
+bool IsRunningDialog(HWND window) {
+    if (!window) return false;
+    auto& d = Dialogs();
+    return std::find(d.begin(), d.end(), window) != d.end();
+}
+
+LRESULT SendToDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!IsRunningDialog(dialog) || !dialog->proc) return 0;
+    BOOL handled = dialog->proc(dialog, msg, wParam, lParam);
+    if (msg == WM_CLOSE && !handled && !dialog->ended) {
+        // The default Close: the Cancel button's command, while that button is there to press.
+        const Control* cancel = dialog->control(IDCANCEL);
+        if (IsPushButton(cancel) && cancel->enabled) Command(dialog, IDCANCEL, BN_CLICKED);
+    }
+    return handled;
+}
+
+void SetFocusTo(HWND dialog, int id) {
+    if (dialog->focusId == id) return;
+    dialog->focusId = id;
+    CurrentDriver().focusChanged(dialog);
+    const Control* c = dialog->control(id);
+    if (c && c->kind == ControlKind::Edit) Command(dialog, id, EN_SETFOCUS);
+}
+
+void HandleInput(const Input& in) {
+    HWND w = in.window;
+    if (!IsRunningDialog(w) || !w->enabled || w->ended) return;
+    switch (in.kind) {
+        case Input::Click: {
+            Control* c = w->control(in.id);
+            if (!IsPushButton(c) || !c->enabled) return;
+            SetFocusTo(w, in.id);
+            Command(w, in.id, BN_CLICKED);
+            return;
+        }
+        case Input::Select:
+        case Input::DblClick: {
+            Control* c = w->control(in.id);
+            if (!c || c->kind != ControlKind::ListBox || !c->enabled) return;
+            if (in.index < 0 || in.index >= static_cast<int>(c->items.size())) return;
+            SetFocusTo(w, in.id);
+            if (c->selection != in.index) {
+                c->selection = in.index;
+                CurrentDriver().controlChanged(w, *c);
+            }
+            bool notify = c->tmpl && (c->tmpl->style & LBS_NOTIFY);
+            if (notify) Command(w, in.id, LBN_SELCHANGE);
+            if (notify && in.kind == Input::DblClick && IsRunningDialog(w) && !w->ended)
+                Command(w, in.id, LBN_DBLCLK);
+            return;
+        }
+        case Input::KeyEnter: {
+            // No button is ever a default button: Enter presses the focused
+            // push button, else it is the OK command.
+            const Control* c = w->control(w->focusId);
+            if (w->focusId != 0 && IsPushButton(c) && c->enabled)
+                Command(w, c->id, BN_CLICKED);
+            else
+                Command(w, IDOK, BN_CLICKED);
+            return;
+        }
+        case Input::KeyEscape:
+            Command(w, IDCANCEL, BN_CLICKED);
+            return;
+        case Input::KeyTab:
+            SetFocusTo(w, NextTabStop(w, in.shift));
+            return;
+        case Input::Close:
+            SendToDialog(w, WM_CLOSE, 0, 0);
+            return;
+        case Input::Focus: {
+            const Control* c = w->control(in.id);
+            if (c && CanFocus(*c) && c->kind != ControlKind::Static &&
+                c->kind != ControlKind::Frame && c->kind != ControlKind::Icon &&
+                c->kind != ControlKind::GroupBox)
+                SetFocusTo(w, in.id);
+            return;
+        }
+    }
+}
+
+}  // namespace ui
+
+using namespace ui;
+
+int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc) {
+    const DialogTemplate* t = templateName ? FindTemplate(templateName) : nullptr;
+    if (!t || !proc) return -1;
+    if (owner && owner->desktop) owner = nullptr;
+    Driver& driver = CurrentDriver();
+
+    WindowObj w;
+    w.tmpl = t;
+    w.caption = t->caption;
+    w.owner = owner;
+    w.proc = proc;
+    BuildWindow(w, *t, owner, driver);
+
+    bool disabledOwner = owner && owner->enabled;
+    if (disabledOwner) SetEnabled(owner, false, driver);
+    driver.create(&w);
+    Dialogs().push_back(&w);
+
+    int firstStop = FirstTabStop(&w);
+    BOOL setFocus = w.proc(&w, WM_INITDIALOG, static_cast<WPARAM>(firstStop), 0);
+    if (!w.ended && setFocus && firstStop != 0) SetFocusTo(&w, firstStop);
+    if (!w.ended) {
+        w.shown = true;
+        driver.show(&w);
+        WriteDialogShown(&w);
+    }
+    while (!w.ended) {
+        auto& q = Queue();
+        if (!q.empty()) {
+            MSG m = q.front();
+            q.pop_front();
+            Dispatch(m);
+            continue;
+        }
+        Input input;
+        if (driver.nextInput(input, true)) HandleInput(input);
+    }
+
+    WriteDialogEnded(&w);
+    Dialogs().erase(std::find(Dialogs().begin(), Dialogs().end(), &w));
+    PurgeQueue(&w);
+    if (disabledOwner) SetEnabled(owner, true, driver);
+    driver.destroy(&w);
+    return w.result;
+}
+
+BOOL EndDialog(HWND dialog, int result) {
+    if (!IsRunningDialog(dialog)) return FALSE;
+    if (!dialog->ended) {
+        dialog->ended = true;
+        dialog->result = result;
+    }
+    return TRUE;
+}
+
+BOOL PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!IsRunningDialog(window)) return FALSE;
+    Queue().push_back(MSG{window, msg, wParam, lParam});
+    return TRUE;
+}
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
+    Input input;
+    while (CurrentDriver().nextInput(input, false)) {
+        WPARAM key = nextInputKey++;
+        PendingInput()[key] = input;
+        Queue().push_back(MSG{input.window, kInputMessage, key, 0});
+    }
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!Matches(*it, window, first, last)) continue;
+        if (msg) *msg = *it;
+        if (remove & PM_REMOVE) q.erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    // Keys reach the dialog manager as whole actions; there is nothing to translate.
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == kInputMessage) {
+        Dispatch(*msg);
+        return 0;
+    }
+    return SendToDialog(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}

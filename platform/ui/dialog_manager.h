@@ -1,0 +1,45 @@
+// The dialog manager's state, shared by the files of the ui layer: the modal
+// dialogs that are running, the program's message queue and the handling of a
+// piece of user input. Not for the reader's code, which uses user.h.
+#pragma once
+
+#include <vector>
+
+#include "driver.h"
+#include "window.h"
+
+namespace ui {
+
+// The modal dialogs now running, outermost first; the last one is active.
+const std::vector<HWND>& RunningDialogs();
+// The active (innermost) dialog, or null.
+HWND ActiveDialog();
+// Whether window is a dialog that is running (created and not yet destroyed).
+bool IsRunningDialog(HWND window);
+
+// Sends a message to a dialog's procedure, with the default handling of the
+// messages that the procedure leaves alone (WM_CLOSE). 0 for a window that is
+// not running.
+LRESULT SendToDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// What the dialog manager does with one piece of user input: focus, Enter,
+// Escape, Tab, Close, clicks and list selections, as WM_COMMAND messages to
+// the dialog's procedure. Input for a window that is not running or is
+// disabled is dropped.
+void HandleInput(const Input& input);
+
+// Moves the focus to a control of the dialog (0: none) and tells the driver;
+// an edit control that gets the focus notifies EN_SETFOCUS.
+void SetFocusTo(HWND dialog, int id);
+
+// Pixels of a length in dialog units, rounded as MulDiv(units, base, 4 or 8).
+int DialogUnitsToPixels(int units, int base, int per);
+
+// The message boxes and beeps of message_box.h, shown through the driver.
+void InstallMessageBoxHandlers();
+
+// The transcript events of dialogs.
+void WriteDialogShown(HWND dialog);
+void WriteDialogEnded(HWND dialog);
+
+}  // namespace ui

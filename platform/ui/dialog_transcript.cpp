@@ -1,0 +1,64 @@
+// The transcript events of dialogs: "dialog" when a dialog is first shown,
+// with its place and every control, and "enddialog" when it ends.
+#include <string>
+
+#include "cp1252.h"
+#include "dialog_manager.h"
+#include "transcript.h"
+
+namespace ui {
+namespace {
+
+std::string Text(const std::string& cp1252) {
+    return transcript::Quote(cp1252::ToUtf8(cp1252));
+}
+
+std::string ControlJson(const Control& c) {
+    std::string j = "{\"id\":" + std::to_string(c.id);
+    j += ",\"class\":" + transcript::Quote(c.tmpl ? c.tmpl->className : std::string());
+    j += ",\"text\":" + Text(c.text);
+    if (c.kind == ControlKind::ListBox) {
+        j += ",\"items\":[";
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            if (i) j += ',';
+            j += Text(c.items[i]);
+        }
+        j += "],\"sel\":" + std::to_string(c.selection);
+    }
+    return j + "}";
+}
+
+}  // namespace
+
+void WriteDialogShown(HWND dialog) {
+    if (!transcript::Enabled()) return;
+    std::string controls = "[";
+    for (std::size_t i = 0; i < dialog->controls.size(); ++i) {
+        if (i) controls += ',';
+        controls += ControlJson(dialog->controls[i]);
+    }
+    controls += "]";
+    transcript::Event ev("dialog");
+    ev.text("template", dialog->tmpl ? dialog->tmpl->name : "").text("caption", dialog->caption);
+    if (dialog->owner && dialog->owner->tmpl)
+        ev.text("owner", dialog->owner->tmpl->name);
+    else
+        ev.null("owner");
+    const RECT& r = dialog->rect;
+    ev.number("x", r.left).number("y", r.top).number("w", r.right - r.left);
+    ev.number("h", r.bottom - r.top);
+    if (dialog->focusId != 0)
+        ev.number("focus", dialog->focusId);
+    else
+        ev.null("focus");
+    ev.raw("controls", controls).emit();
+}
+
+void WriteDialogEnded(HWND dialog) {
+    transcript::Event("enddialog")
+        .text("template", dialog->tmpl ? dialog->tmpl->name : "")
+        .number("result", dialog->result)
+        .emit();
+}
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+// The drivers by name, and the one in use.
+#include <cstdio>
+#include <string>
+
+#include "driver.h"
+#include "program_end.h"
+#include "qt/qt_driver.h"
+#include "script_driver.h"
+#include "settings.h"
+
+namespace ui {
+namespace {
+
+struct DriverEntry {
+    const char* name;
+    std::unique_ptr<Driver> (*make)();
+};
+
+constexpr DriverEntry kDrivers[] = {
+    {"qt", &MakeQtDriver},
+    {"script", &MakeScriptDriverFromSettings},
+};
+
+std::unique_ptr<Driver>& Current() {
+    static std::unique_ptr<Driver> driver;
+    return driver;
+}
+
+std::unique_ptr<Driver> MakeNamedDriver(const std::string& name) {
+    for (const auto& d : kDrivers)
+        if (name == d.name) return d.make();
+    std::string known;
+    for (const auto& d : kDrivers) known += std::string(known.empty() ? "" : ", ") + d.name;
+    std::fprintf(stderr, "GLIMMORA_DRIVER=%s is not a driver; the drivers are: %s\n", name.c_str(),
+                 known.c_str());
+    Halt(2);
+}
+
+}  // namespace
+
+Driver& CurrentDriver() {
+    auto& driver = Current();
+    if (!driver) driver = MakeNamedDriver(settings::Driver());
+    return *driver;
+}
+
+void UseDriver(std::unique_ptr<Driver> driver) {
+    Current() = std::move(driver);
+}
+
+}  // namespace ui

@@ -1,0 +1,206 @@
+#include "script_driver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "program_end.h"
+#include "transcript.h"
+
+namespace ui {
+namespace {
+
+struct Line {
+    int number = 0;
+    std::string text;                // as written, without the comment
+    std::vector<std::string> words;  // lower case
+};
+
+std::vector<Line> SplitScript(const std::string& script) {
+    std::vector<Line> lines;
+    std::istringstream in(script);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        Line line;
+        line.number = number;
+        std::istringstream words(raw);
+        std::string w;
+        while (words >> w) {
+            std::transform(w.begin(), w.end(), w.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            line.words.push_back(w);
+        }
+        if (line.words.empty()) continue;
+        auto first = raw.find_first_not_of(" \t\r");
+        auto last = raw.find_last_not_of(" \t\r");
+        line.text = raw.substr(first, last - first + 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    std::size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    int v = 0;
+    for (; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    out = s[0] == '-' ? -v : v;
+    return true;
+}
+
+const char* KindName(ControlKind k) {
+    switch (k) {
+        case ControlKind::PushButton:
+            return "push button";
+        case ControlKind::ListBox:
+            return "list box";
+        default:
+            return "control";
+    }
+}
+
+class ScriptDriver final : public Driver {
+  public:
+    ScriptDriver(std::string script, settings::Screen screen)
+        : lines_(SplitScript(script)), screen_(screen) {}
+
+    const char* name() const override { return "script"; }
+    Size baseUnits(const DialogTemplate&) override { return Size{6, 13}; }
+    Size screenSize() override { return Size{screen_.width, screen_.height}; }
+    RECT frameMargins(const DialogTemplate&) override { return RECT{}; }
+
+    void create(HWND window) override { windows_.push_back(window); }
+    void destroy(HWND window) override {
+        windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    }
+    void show(HWND) override {}
+    void move(HWND) override {}
+    void captionChanged(HWND) override {}
+    void controlChanged(HWND, Control&) override {}
+    void focusChanged(HWND) override {}
+    void enabledChanged(HWND) override {}
+    void beep(UINT) override {}
+
+    bool nextInput(Input& input, bool wait) override {
+        // The script's user acts only when the program waits for it.
+        if (!wait) return false;
+        const Line& line = take();
+        HWND w = windows_.empty() ? nullptr : windows_.back();
+        const std::string& verb = line.words[0];
+        if (verb == "answer") fail(line, "no message box is up");
+        if (!w) fail(line, "no dialog is up");
+        input = Input{};
+        input.window = w;
+        if (verb == "press" && line.words.size() == 2) {
+            input.kind = Input::Click;
+            input.id = controlId(line, w, ControlKind::PushButton);
+        } else if ((verb == "select" || verb == "dblclick") && line.words.size() == 3) {
+            input.kind = verb == "select" ? Input::Select : Input::DblClick;
+            input.id = controlId(line, w, ControlKind::ListBox);
+            const Control* c = w->control(input.id);
+            if (!ParseInt(line.words[2], input.index))
+                fail(line, "'" + line.words[2] + "' is not an item index");
+            if (input.index < 0 || input.index >= static_cast<int>(c->items.size()))
+                fail(line, "list box " + line.words[1] + " of " + w->tmpl->name + " has " +
+                               std::to_string(c->items.size()) + " items");
+        } else if (verb == "key" && line.words.size() == 2) {
+            const std::string& key = line.words[1];
+            if (key == "enter")
+                input.kind = Input::KeyEnter;
+            else if (key == "escape")
+                input.kind = Input::KeyEscape;
+            else if (key == "tab" || key == "shift+tab") {
+                input.kind = Input::KeyTab;
+                input.shift = key == "shift+tab";
+            } else
+                fail(line, "unknown key '" + key + "' (enter, escape, tab, shift+tab)");
+        } else if (verb == "close" && line.words.size() == 1) {
+            input.kind = Input::Close;
+        } else {
+            fail(line, "unknown action");
+        }
+        if (!w->enabled) fail(line, w->tmpl->name + " is disabled");
+        return true;
+    }
+
+    int messageBox(HWND, const std::string&, const char*, UINT style) override {
+        const Line& line = take();
+        if (line.words[0] != "answer" || line.words.size() != 2)
+            fail(line, "a message box is up; only 'answer ok', 'answer yes' or 'answer no' fit");
+        const std::string& button = line.words[1];
+        bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
+        if (!yesNo && button == "ok") return IDOK;
+        if (yesNo && button == "yes") return IDYES;
+        if (yesNo && button == "no") return IDNO;
+        fail(line, std::string("the message box has no button '") + button + "' (it offers " +
+                       (yesNo ? "yes and no" : "ok") + ")");
+    }
+
+  private:
+    // The next action; the script's end while the program waits ends the run.
+    const Line& take() {
+        if (next_ >= lines_.size()) {
+            transcript::Event("script-end").emit();
+            Halt(kScriptEndExitCode);
+        }
+        return lines_[next_++];
+    }
+
+    [[noreturn]] void fail(const Line& line, const std::string& why) {
+        std::string text =
+            "script line " + std::to_string(line.number) + ": " + line.text + ": " + why;
+        transcript::Event("error").utf8("text", text).emit();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        Halt(kScriptErrorExitCode);
+    }
+
+    int controlId(const Line& line, HWND w, ControlKind kind) {
+        int id = 0;
+        if (!ParseInt(line.words[1], id)) fail(line, "'" + line.words[1] + "' is not a control id");
+        const Control* c = w->control(id);
+        std::string what = std::string(KindName(kind)) + " " + line.words[1];
+        if (!c || c->kind != kind) fail(line, w->tmpl->name + " has no " + what);
+        if (!c->enabled) fail(line, what + " of " + w->tmpl->name + " is disabled");
+        return id;
+    }
+
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+    settings::Screen screen_;
+    std::vector<HWND> windows_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeScriptDriver(std::string script, settings::Screen screen) {
+    return std::make_unique<ScriptDriver>(std::move(script), screen);
+}
+
+std::unique_ptr<Driver> MakeScriptDriverFromSettings() {
+    std::string script;
+    if (auto file = settings::ScriptFile()) {
+        std::ifstream in(*file, std::ios::binary);
+        if (!in) {
+            std::string text = "cannot read the script file " + *file;
+            transcript::Event("error").utf8("text", text).emit();
+            std::fprintf(stderr, "%s\n", text.c_str());
+            Halt(kScriptErrorExitCode);
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        script = all.str();
+    }
+    return MakeScriptDriver(std::move(script), settings::ScriptScreen());
+}
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+// The script driver: runs the dialogs without a display. The user's actions
+// come from a script, one a line ('#' starts a comment, blank lines are
+// skipped), each acting on the active window (the topmost dialog or message
+// box):
+//
+//   press ID            click push button ID
+//   select ID INDEX     click item INDEX (from 0) of list box ID
+//   dblclick ID INDEX   double-click that item
+//   key enter | key escape | key tab | key shift+tab
+//   close               the window menu's Close command
+//   answer ok | answer yes | answer no   end the message box with that button
+//
+// Actions are taken only while the program waits for input (a dialog's
+// message loop, a message box); polling for input without waiting gets none.
+// Dialog base units are fixed at 6 x 13 pixels and windows have no frame.
+//
+// Exit codes of the driver:
+//   125  the program waits for input and the script has no action left
+//        ({"ev":"script-end"} is written first);
+//   124  an action does not fit what is on the screen: a missing or disabled
+//        control, an item index out of range, an answer while no box is up or
+//        one the box does not offer, a dialog action while a box is up, an
+//        unknown action, or a script file that cannot be read ({"ev":"error"}
+//        with a text naming the script line is written first).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "driver.h"
+#include "settings.h"
+
+namespace ui {
+
+inline constexpr int kScriptEndExitCode = 125;
+inline constexpr int kScriptErrorExitCode = 124;
+
+// A script driver on the given script text and screen.
+std::unique_ptr<Driver> MakeScriptDriver(std::string script, settings::Screen screen);
+// The script driver of the settings: GLIMMORA_SCRIPT (none: no actions) and
+// GLIMMORA_SCREEN.
+std::unique_ptr<Driver> MakeScriptDriverFromSettings();
+
+}  // namespace ui

@@ -1,0 +1,13 @@
+#include "window.h"
+
+ui::Control* WindowObj::control(int id) {
+    for (auto& c : controls)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+const ui::Control* WindowObj::control(int id) const {
+    for (const auto& c : controls)
+        if (c.id == id) return &c;
+    return nullptr;
+}
