@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         Fail("The picture " + shown + " cannot be shown: there is no display to show it on.");
     std::string error;
     bool shownOk = pbrush::ShowPicture(
-        *loaded.picture, shown, [&] { PictureEvent(name, path, *loaded.picture); }, error);
+        *loaded.picture, shown, [&](SDL_Renderer*) { PictureEvent(name, path, *loaded.picture); },
+        error);
     if (!shownOk) Fail("The picture " + shown + " cannot be shown: " + error + ".");
     loaded.picture.reset();
     SDL_Quit();

@@ -42,6 +42,20 @@ void FixPlanarColours(SDL_Surface* surface, const PcxHeader& header,
     SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
 }
 
+// The left part of an 8-bit palette surface, with its colours.
+SurfacePtr CutToWidth(SDL_Surface* wide, int width) {
+    SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, width, wide->h, 8, SDL_PIXELFORMAT_INDEX8));
+    if (!cut) return nullptr;
+    if (wide->format->palette)
+        SDL_SetPaletteColors(cut->format->palette, wide->format->palette->colors, 0,
+                             wide->format->palette->ncolors);
+    for (int y = 0; y < wide->h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(cut->pixels) + y * cut->pitch,
+                    static_cast<const std::uint8_t*>(wide->pixels) + y * wide->pitch,
+                    static_cast<std::size_t>(width));
+    return cut;
+}
+
 }  // namespace
 
 std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::string& error) {
@@ -78,6 +92,13 @@ std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::st
         error = "the file is damaged (its line length does not fit the picture's width)";
         return std::nullopt;
     }
+    // The 256 colours follow the lines, marked by a 12 at 769 bytes from the
+    // end; without them the decoder would take any bytes as colours.
+    if (h.bitsPerPlane == 8 && h.planes == 1 &&
+        (d.size() < kHeaderBytes + 769 || d[d.size() - 769] != 0x0C)) {
+        error = "the file is truncated (its colour palette is missing)";
+        return std::nullopt;
+    }
     return h;
 }
 
@@ -85,6 +106,20 @@ LoadResult DecodePcx(std::span<const std::uint8_t> data) {
     LoadResult result;
     auto header = ParsePcxHeader(data, result.error);
     if (!header) return result;
+
+    // SDL2_image takes the wrong bits of the last byte of a bit-plane line
+    // whose width is no multiple of 8; such a picture is decoded at the next
+    // multiple of 8 (the line's bytes hold those pixels anyway) and cut back.
+    std::vector<std::uint8_t> widened;
+    const bool widen = header->bitsPerPlane == 1 && header->width % 8 != 0;
+    if (widen) {
+        widened.assign(data.begin(), data.end());
+        int right = (header->width + 7) / 8 * 8 - 1;
+        widened[4] = widened[5] = 0;
+        widened[8] = static_cast<std::uint8_t>(right & 0xFF);
+        widened[9] = static_cast<std::uint8_t>(right >> 8);
+        data = widened;
+    }
 
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     if (!rw) {
@@ -101,6 +136,14 @@ LoadResult DecodePcx(std::span<const std::uint8_t> data) {
         else
             result.error = "the file is damaged (" + (why.empty() ? "not decodable" : why) + ")";
         return result;
+    }
+    if (widen && surface->w == (header->width + 7) / 8 * 8) {
+        surface = CutToWidth(surface.get(), header->width);
+        if (!surface) {
+            result.error =
+                std::string("the picture cannot be held in memory (") + SDL_GetError() + ")";
+            return result;
+        }
     }
     if (surface->w != header->width || surface->h != header->height) {
         result.error = "the file is damaged (the decoded size differs from the header's)";

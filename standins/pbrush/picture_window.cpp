@@ -47,7 +47,9 @@ void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int pictureW, int pictur
     SDL_RenderPresent(renderer);
 }
 
-bool EndsWindow(const SDL_Event& e, Uint32 windowId) {
+}  // namespace
+
+bool IsCloseRequest(const SDL_Event& e, Uint32 windowId) {
     if (e.type == SDL_QUIT) return true;
     if (e.type == SDL_WINDOWEVENT && e.window.windowID == windowId &&
         e.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -59,10 +61,8 @@ bool EndsWindow(const SDL_Event& e, Uint32 windowId) {
     return false;
 }
 
-}  // namespace
-
 bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
-                 const std::function<void()>& firstFrame, std::string& error) {
+                 const std::function<void(SDL_Renderer*)>& firstFrame, std::string& error) {
     const int pw = picture.surface->w, ph = picture.surface->h;
     // Three quarters of the screen at most for the first size, so that a small
     // picture opens zoomed but never covers the desktop.
@@ -103,12 +103,12 @@ bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
     }
 
     Draw(renderer.get(), texture.get(), pw, ph);
-    if (firstFrame) firstFrame();
+    if (firstFrame) firstFrame(renderer.get());
 
     const Uint32 id = SDL_GetWindowID(window.get());
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
-        if (EndsWindow(e, id)) break;
+        if (IsCloseRequest(e, id)) break;
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == id &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

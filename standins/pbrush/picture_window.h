@@ -9,10 +9,14 @@
 
 namespace pbrush {
 
+// Whether an event asks to close the picture's window: Escape, Q, the
+// window's close button, or the end of the session.
+bool IsCloseRequest(const SDL_Event& event, Uint32 windowId);
+
 // Shows the picture until the user closes the window. firstFrame runs once,
-// right after the picture was first drawn. Gives false (with error set) when
-// no window could be made.
+// right after the picture was first drawn, with the window's renderer. Gives
+// false (with error set) when no window could be made.
 bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
-                 const std::function<void()>& firstFrame, std::string& error);
+                 const std::function<void(SDL_Renderer*)>& firstFrame, std::string& error);
 
 }  // namespace pbrush
