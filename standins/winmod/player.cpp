@@ -21,7 +21,7 @@ namespace {
 constexpr int kCheckMillis = 200;
 
 void ReportError(const std::string& text) {
-    transcript::Event("error").utf8("text", text).emit();
+    transcript::Event("error").utf8("text", text).number("pid", ::getpid()).emit();
     std::fprintf(stderr, "winmod: %s\n", text.c_str());
 }
 
