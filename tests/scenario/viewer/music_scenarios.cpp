@@ -15,13 +15,12 @@ TEST(Music, ButtonsStepThroughTheTracks) {
                             "press 503\npress 503\n"             // Play twice
                             "close\nkey enter\n");
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
-    EXPECT_EQ(r.transcript.trail("exec"),
-              (std::vector<std::string>{"exec TUNECTL 1.MOD", "exec TUNECTL 2.MOD",
-                                        "exec TUNECTL 3.MOD", "exec TUNECTL 1.MOD",
-                                        "exec TUNECTL 3.MOD", "exec TUNECTL 2.MOD",
-                                        "exec TUNECTL STOP", "exec TUNECTL 3.MOD",
-                                        "exec TUNECTL PLAY", "exec TUNECTL PLAY",
-                                        "exec TUNECTL CLOSE"}));
+    EXPECT_EQ(
+        r.transcript.trail("exec"),
+        (std::vector<std::string>{"exec TUNECTL 1.MOD", "exec TUNECTL 2.MOD", "exec TUNECTL 3.MOD",
+                                  "exec TUNECTL 1.MOD", "exec TUNECTL 3.MOD", "exec TUNECTL 2.MOD",
+                                  "exec TUNECTL STOP", "exec TUNECTL 3.MOD", "exec TUNECTL PLAY",
+                                  "exec TUNECTL PLAY", "exec TUNECTL CLOSE"}));
     for (auto& e : r.transcript.all("exec")) EXPECT_EQ(Int(e, "show"), 0);
     // The music buttons open nothing.
     EXPECT_EQ(r.transcript.trail("dialog").size(), 3u);

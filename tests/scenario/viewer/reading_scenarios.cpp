@@ -6,7 +6,9 @@
 namespace {
 
 // The welcome text is closed first; the farewell text last.
-std::string InMain(const std::string& actions) { return "key enter\n" + actions + "close\nkey enter\n"; }
+std::string InMain(const std::string& actions) {
+    return "key enter\n" + actions + "close\nkey enter\n";
+}
 
 TEST(MainMenu, OpensCentredWithTheIssueTitleAndFocusOnSolutions) {
     TempIssue issue;
@@ -29,7 +31,11 @@ TEST(MainMenu, OpensCentredWithTheIssueTitleAndFocusOnSolutions) {
 }
 
 TEST(MainMenu, AboutEndsOnEachOfItsCommands) {
-    for (const char* end : {"press 1", "key enter", "key escape", "close"}) {
+    struct Case {
+        const char* end;
+        const char* result;
+    } cases[] = {{"press 1", "1"}, {"key enter", "1"}, {"key escape", "2"}, {"close", "2"}};
+    for (auto [end, result] : cases) {
         TempIssue issue;
         WriteSmallIssue(issue);
         RunResult r = RunViewer(issue, InMain("press 102\n" + std::string(end) + "\n"));
@@ -38,7 +44,9 @@ TEST(MainMenu, AboutEndsOnEachOfItsCommands) {
         ASSERT_EQ(about.size(), 1u) << end;
         EXPECT_EQ(Str(about[0], "owner"), "MAIN");
         EXPECT_EQ(Str(about[0], "caption"), "About");
-        ExpectInOrder(r.transcript.trail(), {"dialog ABOUT", "enddialog ABOUT", "enddialog MAIN 0"});
+        ExpectInOrder(
+            r.transcript.trail(),
+            {"dialog ABOUT", std::string("enddialog ABOUT ") + result, "enddialog MAIN 0"});
     }
 }
 
@@ -67,8 +75,11 @@ TEST(Category, IntroShowsTenLinesAndLeadsToTheListOnlyOnOk) {
     struct Case {
         const char* end;
         bool list;
-    } cases[] = {{"press 2", false}, {"key escape", false}, {"close", false},
-                 {"press 1", true},  {"key enter", true}};
+    } cases[] = {{"press 2", false},
+                 {"key escape", false},
+                 {"close", false},
+                 {"press 1", true},
+                 {"key enter", true}};
     for (auto& c : cases) {
         TempIssue issue;
         WriteSmallIssue(issue);
@@ -154,8 +165,11 @@ TEST(Category, PicturesGoToThePaintProgram) {
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     std::vector<std::string> paint = r.transcript.trail("exec PBRUSH");
     EXPECT_EQ(paint, (std::vector<std::string>{"exec PBRUSH PIC.PCX", "exec PBRUSH PIC2.PCX"}));
-    for (auto& e : r.transcript.all("exec"))
-        if (Str(e, "cmdline").rfind("PBRUSH", 0) == 0) EXPECT_EQ(Int(e, "show"), 1);
+    for (auto& e : r.transcript.all("exec")) {
+        if (Str(e, "cmdline").rfind("PBRUSH", 0) == 0) {
+            EXPECT_EQ(Int(e, "show"), 1);
+        }
+    }
     EXPECT_TRUE(Dialogs(r, "VIEWER").empty());
 }
 
@@ -199,7 +213,8 @@ TEST(TextViewer, EndsOnEscapeCloseAndItsButton) {
         WriteSmallIssue(issue);
         RunResult r = RunViewer(issue, InMain("press 203\n" + std::string(end) + "\n"));
         EXPECT_EQ(r.exitCode, 0) << end;
-        ExpectInOrder(r.transcript.trail(), {"dialog VIEWER", "enddialog VIEWER 0", "enddialog MAIN 0"});
+        ExpectInOrder(r.transcript.trail(),
+                      {"dialog VIEWER", "enddialog VIEWER 0", "enddialog MAIN 0"});
     }
 }
 

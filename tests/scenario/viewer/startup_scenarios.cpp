@@ -67,7 +67,8 @@ TEST(Startup, PlatformVersionTest) {
     for (auto& c : cases) {
         TempIssue issue;
         WriteSmallIssue(issue);
-        RunResult r = RunViewer(issue, kWalkThrough, c.args, {{"GLIMMORA_WINVER", c.winver}});
+        RunResult r = RunViewer(issue, c.passes ? kWalkThrough : "answer ok\n", c.args,
+                                {{"GLIMMORA_WINVER", c.winver}});
         if (c.passes) {
             EXPECT_EQ(r.exitCode, 0) << c.name;
             EXPECT_EQ(r.transcript.trail("dialog").size(), 3u) << c.name;
@@ -111,8 +112,9 @@ TEST(Startup, MissingCatalogueIsRuntimeError2) {
     auto box = r.transcript.first("messagebox");
     EXPECT_TRUE(box.value("owner").isNull());
     EXPECT_TRUE(box.value("caption").isNull());
-    EXPECT_TRUE(QString(Str(box, "text").c_str())
-                    .contains(QRegularExpression("^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.$")))
+    EXPECT_TRUE(
+        QString(Str(box, "text").c_str())
+            .contains(QRegularExpression("^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.$")))
         << Str(box, "text");
     QStringList style;
     for (auto v : box.value("style").toArray()) style << v.toString();

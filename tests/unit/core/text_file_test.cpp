@@ -37,6 +37,10 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRule, ReadsLinesAsTheIssueWroteThem) {

@@ -18,6 +18,10 @@ struct ArticleCase {
     std::string text;
 };
 
+void PrintTo(const ArticleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string t;
     for (auto& l : lines) t += l + "\r\n";

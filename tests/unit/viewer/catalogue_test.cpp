@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "io_error.h"
+#include "message_box.h"
 #include "temp_issue.h"
 
 namespace {
@@ -15,7 +17,11 @@ struct CatalogueFixture : ::testing::Test {
     TempIssue dir;
     CategoryRecord table[kCategoryCount];
 
-    void SetUp() override { IssueCatalogue = table; }
+    void SetUp() override {
+        IssueCatalogue = table;
+        // Boxes go to standard error, where the death tests read them.
+        SetMessageBoxHandler(nullptr);
+    }
     void TearDown() override { IssueCatalogue = nullptr; }
 
     void Read(std::initializer_list<std::string_view> lines,
@@ -92,7 +98,7 @@ TEST_F(CatalogueFixture, EndLineOnlyEndsWhereALineOfBlocksMayStand) {
     Read({"T", "_01$$END$$", "$$END$$", "$$END$$", "$$END$$", "*", "$$END$$", "F.TXT", "NUL",
           "$$END$$", "_02never read"},
          {"F.TXT"});
-    EXPECT_EQ(Category(1).title, "$END$$");
+    EXPECT_EQ(Category(1).title, "$$END$$");
     EXPECT_EQ(Category(1).kind, CategoryKind::None);
     EXPECT_EQ(Category(1).categoryFile, "$$END$$");
     EXPECT_EQ(Article(1, 1).title, "$$END$$");
