@@ -1,0 +1,29 @@
+// What the launcher "glimmora [FOLDER] [ARGS...]" does: which folder the
+// reader starts in, and whether that folder holds an issue.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct Plan {
+    std::string folder;                   // the issue folder, absolute
+    std::vector<std::string> viewerArgs;  // passed on to glimview
+    std::string error;                    // set when there is nothing to start
+};
+
+// args are the launcher's arguments (argv[1..]); the first names the issue
+// folder, or a file in it (GLIMMORA.CFG itself); without it the current
+// folder is taken. The rest goes to the viewer unchanged.
+Plan PlanLaunch(const std::vector<std::string>& args);
+
+// Whether the folder holds the catalogue GLIMMORA.CFG, looked up as the
+// reader looks up issue files (an exact name, else without regard to case).
+bool HoldsCatalogue(const std::string& folder);
+
+// The reader's program: next to the launcher, else on PATH.
+std::optional<std::string> FindViewer();
+
+}  // namespace launcher

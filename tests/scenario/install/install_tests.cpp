@@ -1,0 +1,234 @@
+// Installation into a fresh prefix, and the launcher "glimmora FOLDER" that the
+// desktop entry runs: it starts the installed reader in the issue folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "program_run.h"
+#include "temp_issue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs a command line through the shell, giving its exit code and output.
+int Shell(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool IsExecutable(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// The width and height a PNG file's header gives (0 for no PNG).
+std::pair<int, int> PngSize(const std::string& path) {
+    std::string png = ReadFile(path);
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+class Installed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prefix_ = root_.file("prefix");
+        std::string out;
+        int rc = Shell(std::string("'") + CMAKE_COMMAND + "' --install '" + GLIMMORA_BUILD_DIR +
+                           "' --prefix '" + prefix_ + "'",
+                       out);
+        ASSERT_EQ(rc, 0) << out;
+        fs::create_directories(root_.file("elsewhere"));
+        fs::create_directories(root_.file("work"));
+    }
+
+    std::string bin(const std::string& program) const { return prefix_ + "/bin/" + program; }
+
+    // The sample issue, copied to a folder of its own.
+    std::string sampleIssue(const std::string& name = "issue") const {
+        std::string dir = root_.file(name);
+        fs::create_directories(dir);
+        fs::copy(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue", dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return dir;
+    }
+
+    ProgramRun launch(std::vector<std::string> args, const std::string& cwd) const {
+        ProgramRun run;
+        run.program = bin("glimmora");
+        run.args = std::move(args);
+        run.cwd = cwd;
+        run.workDir = root_.file("work");
+        // The build's own folder must not be what the reader is found in.
+        run.env["PATH"] = "/usr/bin:/bin";
+        run.timeoutSeconds = 30;
+        return run;
+    }
+
+    TempIssue root_;
+    std::string prefix_;
+};
+
+TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
+    for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"})
+        EXPECT_TRUE(IsExecutable(bin(program))) << program;
+
+    const std::string entry = prefix_ + "/share/applications/glimmora.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    std::string out;
+    EXPECT_EQ(Shell(std::string("'") + DESKTOP_FILE_VALIDATE + "' '" + entry + "'", out), 0) << out;
+    EXPECT_EQ(out, "") << "desktop-file-validate has remarks";
+    const std::string text = ReadFile(entry);
+    EXPECT_NE(text.find("\nExec=glimmora %f\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMimeType=inode/directory;\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=glimmora\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nName=Glimmora reader\n"), std::string::npos) << text;
+
+    for (int size : {48, 64, 256}) {
+        std::string icon = prefix_ + "/share/icons/hicolor/" + std::to_string(size) + "x" +
+                           std::to_string(size) + "/apps/glimmora.png";
+        EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
+    }
+}
+
+TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
+    const std::string issue = sampleIssue();
+    const std::string parent = root_.path();
+    const std::string elsewhere = root_.file("elsewhere");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string cwd;
+        std::map<std::string, std::string> env;
+        const char* viewerArgs;
+    } cases[] = {
+        {"the folder, from another folder", {issue}, elsewhere, {}, ""},
+        {"the folder with a slash at the end", {issue + "/"}, elsewhere, {}, ""},
+        {"the catalogue file", {issue + "/GLIMMORA.CFG"}, elsewhere, {}, ""},
+        {"a relative folder", {"issue"}, parent, {}, ""},
+        {"no folder: the current one", {}, issue, {}, ""},
+        {"arguments go to the reader",
+         {issue, "PRETEND31"},
+         elsewhere,
+         {{"GLIMMORA_WINVER", "3.00"}},
+         "PRETEND31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root_.file("work/transcript.jsonl"));
+        ProgramRun run = launch(c.args, c.cwd);
+        for (auto& [k, v] : c.env) run.env[k] = v;
+        run.script = "key enter\n";  // past the welcome text to MAIN
+        RunResult r = run.run();
+        EXPECT_EQ(r.exitCode, 125) << r.transcriptText;
+        auto start = r.transcript.first("start");
+        EXPECT_EQ(Str(start, "program"), "glimview") << r.transcriptText;
+        EXPECT_EQ(Str(start, "args"), c.viewerArgs);
+        // The reader found its issue: no missing-file box, the welcome text,
+        // then the main menu.
+        EXPECT_TRUE(r.transcript.all("messagebox").empty()) << r.transcriptText;
+        EXPECT_EQ(r.transcript.trail("dialog"),
+                  (std::vector<std::string>{"dialog WELCOMEANDLAST", "dialog MAIN"}));
+        EXPECT_EQ(r.transcript.trail("script-end").size(), 1u);
+    }
+}
+
+TEST_F(Installed, CatalogueNameInAnotherCaseIsAnIssueToo) {
+    const std::string issue = sampleIssue();
+    fs::rename(issue + "/GLIMMORA.CFG", issue + "/glimmora.cfg");
+    ProgramRun run = launch({issue}, root_.file("elsewhere"));
+    RunResult r = run.run();
+    EXPECT_EQ(r.exitCode, 125) << r.transcriptText;
+    EXPECT_EQ(r.transcript.trail("dialog"), (std::vector<std::string>{"dialog WELCOMEANDLAST"}));
+}
+
+TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
+    const std::string empty = root_.file("no-issue");
+    fs::create_directories(empty);
+    std::ofstream(empty + "/INTRO.TXT") << "Not an issue.\r\n";
+
+    // The launcher refuses the folder and starts nothing.
+    for (const std::string& folder : {empty, root_.file("not-there")}) {
+        SCOPED_TRACE(folder);
+        fs::remove(root_.file("work/transcript.jsonl"));
+        RunResult r = launch({folder}, root_.file("elsewhere")).run();
+        EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
+        EXPECT_TRUE(r.transcript.all("start").empty()) << r.transcriptText;
+        std::string error = Str(r.transcript.first("error"), "text");
+        EXPECT_NE(error.find(folder), std::string::npos) << error;
+    }
+    fs::remove(root_.file("work/transcript.jsonl"));
+    RunResult noIssue = launch({empty}, root_.file("elsewhere")).run();
+    EXPECT_NE(Str(noIssue.transcript.first("error"), "text").find("GLIMMORA.CFG"),
+              std::string::npos);
+
+    // The reader itself, started in a folder without an issue, shows the
+    // missing-file box of the first required file it lacks and ends.
+    fs::remove(root_.file("work/transcript.jsonl"));
+    ProgramRun direct = launch({}, root_.file("elsewhere"));
+    direct.program = bin("glimview");
+    direct.script = "answer ok\n";
+    RunResult r = direct.run();
+    EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
+    auto box = r.transcript.first("messagebox");
+    EXPECT_EQ(Str(box, "caption"), "INTRO.TXT") << r.transcriptText;
+    EXPECT_TRUE(r.transcript.all("dialog").empty());
+}
+
+TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
+    const std::string issue = sampleIssue();
+    const std::string lonely = root_.file("lonely");
+    fs::create_directories(lonely);
+    fs::copy_file(bin("glimmora"), lonely + "/glimmora");
+
+    struct Case {
+        const char* name;
+        std::string path;
+        int exitCode;
+    } cases[] = {
+        {"on PATH", "/usr/bin:/bin:" + prefix_ + "/bin", 125},
+        {"nowhere", "/usr/bin:/bin", 127},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root_.file("work/transcript.jsonl"));
+        ProgramRun run = launch({issue}, root_.file("elsewhere"));
+        run.program = lonely + "/glimmora";
+        run.env["PATH"] = c.path;
+        RunResult r = run.run();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.transcriptText;
+        EXPECT_EQ(r.transcript.all("start").size(), c.exitCode == 125 ? 1u : 0u)
+            << r.transcriptText;
+        if (c.exitCode != 125) {
+            EXPECT_NE(Str(r.transcript.first("error"), "text").find("glimview"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
