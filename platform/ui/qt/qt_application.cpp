@@ -32,10 +32,6 @@ void EnsureApplication() {
     static std::string name = ProgramName();
     static char* argv[] = {name.data(), nullptr};
     static int argc = 1;
-    // Whole scale factors keep the bitmap font and the icons sharp.
-    if (!std::getenv("QT_SCALE_FACTOR_ROUNDING_POLICY"))
-        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-            Qt::HighDpiScaleFactorRoundingPolicy::Round);
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
     std::string base = name.substr(name.find_last_of('/') + 1);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -20,6 +22,12 @@ const char* const kSansSerifFiles[] = {
     "/usr/share/fonts/truetype/wine/ms_sans_serif.ttf",
     "/usr/local/share/wine/fonts/ms_sans_serif.ttf",
 };
+
+// Outline fonts near the bitmap font's shapes and widths, best first.
+const QStringList kOutlineSansSerif = {
+    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),      QStringLiteral("Nimbus Sans"),
+    QStringLiteral("Nimbus Sans L"),   QStringLiteral("Arial"),      QStringLiteral("Helvetica"),
+    QStringLiteral("FreeSans"),        QStringLiteral("DejaVu Sans")};
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -93,11 +101,17 @@ QFont DialogFont(std::string_view name, int points) {
 
     QFont font;
     if (SameName(name, "MS Sans Serif") || name.empty()) {
+        // The bitmap font has strikes for unscaled screens only; a scaled
+        // screen gets a sans serif outline font of the same size instead.
+        QScreen* screen = QGuiApplication::primaryScreen();
+        bool scaled = screen && screen->devicePixelRatio() != 1.0;
         const QString& family = SansSerifFamily();
-        if (!family.isEmpty()) {
+        if (!family.isEmpty() && !scaled) {
             font = QFont(family);
+            font.setStyleStrategy(QFont::PreferBitmap);
         } else {
-            font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+            font = QFont(QStringLiteral("Sans Serif"));
+            font.setFamilies(kOutlineSansSerif);
             font.setStyleHint(QFont::SansSerif);
         }
     } else {
@@ -105,7 +119,6 @@ QFont DialogFont(std::string_view name, int points) {
         font.setStyleHint(QFont::SansSerif);
     }
     font.setPointSize(points);
-    font.setStyleStrategy(QFont::PreferBitmap);
     cache.emplace(key, font);
     return font;
 }

@@ -10,8 +10,9 @@ class QWidget;
 namespace ui::qt {
 
 // The font of a dialog template: "MS Sans Serif" is the bitmap font of the
-// wine fonts package when it is installed (its 13 px strike at 8 points),
-// else the system's sans serif of the same size.
+// wine fonts package when it is installed (its 13 px strike at 8 points);
+// without it, and on a scaled (high-DPI) screen, where its strikes would not
+// fit, a sans serif outline font of the same size.
 QFont DialogFont(std::string_view name, int points);
 
 // Pixels of 4 by 8 dialog units in a font: the average width of the letters

@@ -1,0 +1,107 @@
+#include "desktop_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <map>
+
+#include "article_buffer.h"
+#include "ctl3d.h"
+#include "qt/qt_driver.h"
+#include "viewer_resources.h"
+
+namespace desktop {
+namespace {
+
+constexpr UINT kShown = 0x0400 + 1;  // posted at WM_INITDIALOG, handled once shown
+
+std::vector<DialogScript*>& Starting() {
+    static std::vector<DialogScript*> s;
+    return s;
+}
+std::map<HWND, DialogScript*>& Bound() {
+    static std::map<HWND, DialogScript*> b;
+    return b;
+}
+
+BOOL TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        DialogScript* script = Starting().back();
+        Starting().pop_back();
+        Bound()[dialog] = script;
+        if (script->init) script->init(dialog);
+        PostMessage(dialog, kShown, 0, 0);
+        return TRUE;
+    }
+    auto it = Bound().find(dialog);
+    if (it == Bound().end()) return FALSE;
+    DialogScript* script = it->second;
+    switch (msg) {
+        case kShown:
+            if (script->check) script->check(dialog);
+            if (script->shown)
+                script->shown(dialog);
+            else
+                EndDialog(dialog, 0);
+            return TRUE;
+        case WM_COMMAND:
+            script->commands.push_back(LOWORD(wParam));
+            if (script->endOnCommand) EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        case WM_CLOSE:
+            script->commands.push_back(-1);
+            return FALSE;  // the dialog manager's default Close
+        default:
+            return FALSE;
+    }
+}
+
+class DesktopEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        ui::UseDriver(ui::MakeQtDriver());
+        RegisterViewerResources();
+        ArticleBuffer = new char[kArticleBufferSize]();
+    }
+};
+
+}  // namespace
+
+int RunDialog(const char* name, HWND owner, DialogScript& script) {
+    Starting().push_back(&script);
+    int result = DialogBox(ProgramInstance(), name, owner, &TestProc);
+    for (auto it = Bound().begin(); it != Bound().end();)
+        it = it->second == &script ? Bound().erase(it) : std::next(it);
+    return result;
+}
+
+QWidget* WidgetOf(HWND dialog, int index) {
+    return static_cast<QWidget*>(dialog->controls.at(static_cast<std::size_t>(index)).native);
+}
+
+QWidget* WindowOf(HWND dialog) {
+    return static_cast<QWidget*>(dialog->native);
+}
+
+std::vector<ui::Input> TakeInput() {
+    QCoreApplication::processEvents();
+    std::vector<ui::Input> inputs;
+    ui::Input input;
+    while (ui::CurrentDriver().nextInput(input, false)) inputs.push_back(input);
+    return inputs;
+}
+
+QImage Screenshot(HWND dialog, const std::string& name) {
+    QCoreApplication::processEvents();
+    QImage image = WindowOf(dialog)->grab().toImage();
+    image.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+    return image;
+}
+
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new desktop::DesktopEnvironment);
+    return RUN_ALL_TESTS();
+}
