@@ -13,6 +13,13 @@
 namespace ui {
 namespace {
 
+// The error event, and the same text on standard error when the transcript
+// goes elsewhere.
+void WriteError(const std::string& text) {
+    transcript::Event("error").utf8("text", text).emit();
+    if (settings::TranscriptFile()) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 struct Line {
     int number = 0;
     std::string text;                // as written, without the comment
@@ -159,8 +166,7 @@ class ScriptDriver final : public Driver {
     [[noreturn]] void fail(const Line& line, const std::string& why) {
         std::string text =
             "script line " + std::to_string(line.number) + ": " + line.text + ": " + why;
-        transcript::Event("error").utf8("text", text).emit();
-        std::fprintf(stderr, "%s\n", text.c_str());
+        WriteError(text);
         Halt(kScriptErrorExitCode);
     }
 
@@ -192,8 +198,7 @@ std::unique_ptr<Driver> MakeScriptDriverFromSettings() {
         std::ifstream in(*file, std::ios::binary);
         if (!in) {
             std::string text = "cannot read the script file " + *file;
-            transcript::Event("error").utf8("text", text).emit();
-            std::fprintf(stderr, "%s\n", text.c_str());
+            WriteError(text);
             Halt(kScriptErrorExitCode);
         }
         std::ostringstream all;
