@@ -8,7 +8,6 @@
 namespace winmod {
 namespace {
 constexpr int kWantedRate = 48000;
-constexpr Uint16 kBufferFrames = 1024;
 }  // namespace
 
 AudioOut::~AudioOut() {
@@ -17,7 +16,8 @@ AudioOut::~AudioOut() {
     if (notify_ >= 0) ::close(notify_);
 }
 
-bool AudioOut::Open(openmpt::module& module, std::uint64_t limitFrames, std::string& error) {
+bool AudioOut::Open(openmpt::module& module, std::uint16_t bufferFrames, std::uint64_t limitFrames,
+                    std::string& error) {
     module_ = &module;
     limit_ = limitFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -35,7 +35,7 @@ bool AudioOut::Open(openmpt::module& module, std::uint64_t limitFrames, std::str
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = kBufferFrames;
+    want.samples = bufferFrames;
     want.callback = &AudioOut::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};

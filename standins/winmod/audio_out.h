@@ -20,9 +20,11 @@ class AudioOut {
     AudioOut& operator=(const AudioOut&) = delete;
     ~AudioOut();
 
-    // Opens the device, paused. limitFrames > 0 makes the output report when
-    // that many frames have been played. False, with a message, on failure.
-    bool Open(openmpt::module& module, std::uint64_t limitFrames, std::string& error);
+    // Opens the device, paused, with buffers of bufferFrames frames.
+    // limitFrames > 0 makes the output report when that many frames have been
+    // played. False, with a message, on failure.
+    bool Open(openmpt::module& module, std::uint16_t bufferFrames, std::uint64_t limitFrames,
+              std::string& error);
     void Play();
     void Pause();
     int rate() const { return rate_; }

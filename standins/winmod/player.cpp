@@ -19,6 +19,11 @@ namespace {
 // How often the player looks whether its window entry is still there, in
 // case the news of its destruction was lost.
 constexpr int kCheckMillis = 200;
+// About 21 ms of sound a buffer: quick to answer a command. A render for
+// measurement takes larger buffers, so that it spends its time decoding
+// rather than waking up.
+constexpr std::uint16_t kBufferFrames = 1024;
+constexpr std::uint16_t kRenderBufferFrames = 16384;
 
 void ReportError(const std::string& text) {
     transcript::Event("error").utf8("text", text).number("pid", ::getpid()).emit();
@@ -75,7 +80,8 @@ int RunPlayer(const PlayerOptions& options) {
     std::uint64_t limit = 0;
     if (options.renderSeconds > 0)
         limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
-    if (!audio.Open(*loaded.module, limit, error)) {
+    if (!audio.Open(*loaded.module, limit > 0 ? kRenderBufferFrames : kBufferFrames, limit,
+                    error)) {
         ReportError(error);
         return 1;
     }
