@@ -83,8 +83,9 @@ TEST_F(MessageSafety, MalformedAndUnknownMessagesAreIgnored) {
     };
     for (const auto& bytes : junk) EXPECT_TRUE(SendRaw(window.path(), bytes));
     // A proper stop after all of it is still taken: the player read past the
-    // junk and is alive.
-    EXPECT_TRUE(ipc::PostMessage(window, WM_COMMAND, 203, 0));
+    // junk and is alive. (Sent waiting for room: the queue holds only a few
+    // datagrams, and the junk may not all be read yet.)
+    EXPECT_TRUE(SendRaw(window.path(), stop));
     ASSERT_TRUE(world.WaitPlayer("stopped", "1.MOD", player));
     EXPECT_TRUE(world.Alive(player));
     EXPECT_EQ(CloseAndListStates(), (std::vector<std::string>{"playing", "stopped", "closed"}));
