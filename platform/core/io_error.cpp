@@ -27,8 +27,8 @@ int TakeResult() {
     return code;
 }
 
-void Check(std::source_location where) {
-    if (pending != 0) RunError(pending, where);
+void Check(const char* file, unsigned line) {
+    if (pending != 0) RunError(pending, file, line);
 }
 
 int CodeForErrno(int err, Op op) {

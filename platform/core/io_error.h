@@ -4,8 +4,6 @@
 // the run-time error box when a code is pending.
 #pragma once
 
-#include <source_location>
-
 namespace io {
 
 // The pending code, 0 for none.
@@ -19,7 +17,7 @@ int TakeResult();
 
 // The I/O test: with a code pending, the run-time error box and the end of the
 // program with that code, at the place of the caller.
-void Check(std::source_location where = std::source_location::current());
+void Check(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 // The run-time's code for a system error number: 2 file not found, 3 path not
 // found, 4 too many open files, 5 access denied, 6 invalid handle, 100 disk

@@ -25,8 +25,8 @@ unsigned PlaceSegment(const char* fileName) {
     return crc;
 }
 
-void RunError(int code, std::source_location where) {
-    std::string text = RuntimeErrorText(code, PlaceSegment(where.file_name()), where.line());
+void RunError(int code, const char* file, unsigned line) {
+    std::string text = RuntimeErrorText(code, PlaceSegment(file), line);
     MessageBox(nullptr, text.c_str(), nullptr, MB_ICONHAND | MB_SYSTEMMODAL);
     Halt(code);
 }

@@ -8,11 +8,12 @@
 // that file, both in upper-case hexadecimal.
 #pragma once
 
-#include <source_location>
 #include <string>
 
 std::string RuntimeErrorText(int code, unsigned segment, unsigned offset);
 // The two groups of the place for a location in the source.
 unsigned PlaceSegment(const char* fileName);
 
-[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
+// The place is the caller's file and line.
+[[noreturn]] void RunError(int code, const char* file = __builtin_FILE(),
+                           unsigned line = __builtin_LINE());

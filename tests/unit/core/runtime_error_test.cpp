@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "io_error.h"
 #include "program_end.h"
@@ -33,6 +34,13 @@ void SayBye() {
     fputs("exit procedure ran\n", stderr);
 }
 }  // namespace
+
+TEST(RuntimeErrorDeathTest, PlaceNamesTheFileAndLineOfTheFailingOperation) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Runtime error 007 at %04X:%04X\\.",
+                  PlaceSegment(__FILE__), __LINE__ + 1);
+    EXPECT_EXIT(RunError(7), ::testing::ExitedWithCode(7), expected);
+}
 
 TEST(RuntimeErrorDeathTest, BoxThenEndWithTheCodeAndExitProcedures) {
     EXPECT_EXIT(
