@@ -3,6 +3,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace winmod {
@@ -20,12 +22,30 @@ bool AudioOut::Open(openmpt::module& module, std::uint16_t bufferFrames, std::ui
                     std::string& error) {
     module_ = &module;
     limit_ = limitFrames;
+    bufferFrames_ = bufferFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (notify_ < 0) {
         error = "cannot create an event file";
         return false;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!OpenDevice(error)) {
+        // A desktop without a usable sound device: unless a driver was asked
+        // for, play on silently, so that the player still answers to its
+        // commands like one that is heard.
+        if (std::getenv("SDL_AUDIODRIVER") != nullptr) return false;
+        std::fprintf(stderr, "winmod: %s; playing without sound\n", error.c_str());
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!OpenDevice(error)) return false;
+    }
+    return true;
+}
+
+bool AudioOut::OpenDevice(std::string& error) {
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlStarted_ = false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("cannot start the audio output: ") + SDL_GetError();
         return false;
@@ -35,7 +55,7 @@ bool AudioOut::Open(openmpt::module& module, std::uint16_t bufferFrames, std::ui
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = bufferFrames;
+    want.samples = bufferFrames_;
     want.callback = &AudioOut::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -46,6 +66,11 @@ bool AudioOut::Open(openmpt::module& module, std::uint16_t bufferFrames, std::ui
     }
     rate_ = have.freq;
     return true;
+}
+
+std::string AudioOut::driver() const {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
 }
 
 void AudioOut::Play() {

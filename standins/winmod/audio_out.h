@@ -20,7 +20,9 @@ class AudioOut {
     AudioOut& operator=(const AudioOut&) = delete;
     ~AudioOut();
 
-    // Opens the device, paused, with buffers of bufferFrames frames.
+    // Opens the device, paused, with buffers of bufferFrames frames. Without
+    // a usable device (and no SDL_AUDIODRIVER asked for) it plays silently
+    // through SDL's dummy driver.
     // limitFrames > 0 makes the output report when that many frames have been
     // played. False, with a message, on failure.
     bool Open(openmpt::module& module, std::uint16_t bufferFrames, std::uint64_t limitFrames,
@@ -28,6 +30,8 @@ class AudioOut {
     void Play();
     void Pause();
     int rate() const { return rate_; }
+    // The SDL audio driver in use ("pulseaudio", "disk", "dummy", ...).
+    std::string driver() const;
 
     // Readable when one of the flags below may have changed.
     int notifyFd() const { return notify_; }
@@ -41,12 +45,14 @@ class AudioOut {
     static void Callback(void* self, Uint8* stream, int len);
     void Fill(std::int16_t* out, std::size_t frames);
     void Notify();
+    bool OpenDevice(std::string& error);
 
     openmpt::module* module_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
     bool sdlStarted_ = false;
     int notify_ = -1;
     int rate_ = 48000;
+    std::uint16_t bufferFrames_ = 1024;
     std::uint64_t limit_ = 0;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<bool> firstBuffer_{false};

@@ -30,10 +30,12 @@ void ReportError(const std::string& text) {
     std::fprintf(stderr, "winmod: %s\n", text.c_str());
 }
 
-void PlayerEvent(const char* state, const std::string& file, const char* reason = nullptr) {
+void PlayerEvent(const char* state, const std::string& file, const char* reason = nullptr,
+                 const std::string& driver = {}) {
     transcript::Event ev("player");
     ev.utf8("state", state).text("file", file).number("pid", ::getpid());
     if (reason) ev.utf8("reason", reason);
+    if (!driver.empty()) ev.utf8("driver", driver);
     ev.emit();
 }
 
@@ -89,7 +91,7 @@ int RunPlayer(const PlayerOptions& options) {
         limit = static_cast<std::uint64_t>(options.renderSeconds * audio.rate());
 
     audio.Play();
-    PlayerEvent("playing", options.file);
+    PlayerEvent("playing", options.file, nullptr, audio.driver());
 
     bool audioReported = false;
     const char* reason = nullptr;
