@@ -4,6 +4,7 @@
 // report the picture on a pipe. A 640x480 256-colour PCX of the sample issue.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,11 +40,11 @@ std::vector<std::string> ChildEnvironment() {
 // "picture" line arrives, and gives the seconds that took; then ends it.
 double TimeToPicture(const std::string& program, bool endIt) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    // Both ends close on exec; the copy as descriptor 3 stays open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     static const std::vector<std::string> env = ChildEnvironment();
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -78,11 +79,15 @@ double TimeToPicture(const std::string& program, bool endIt) {
     return found ? seconds : -1;
 }
 
-double pbrushMean = 0, floorMean = 0;
+// Seconds and runs of every iteration of a benchmark, over all repetitions.
+struct Totals {
+    double seconds = 0;
+    std::int64_t runs = 0;
+    double mean() const { return runs ? seconds / static_cast<double>(runs) : 0; }
+};
+Totals pbrushTotals, floorTotals;
 
-void RunProcess(benchmark::State& state, const std::string& program, bool endIt, double& mean) {
-    double total = 0;
-    std::int64_t n = 0;
+void RunProcess(benchmark::State& state, const std::string& program, bool endIt, Totals& totals) {
     for (auto _ : state) {
         double s = TimeToPicture(program, endIt);
         if (s < 0) {
@@ -90,19 +95,18 @@ void RunProcess(benchmark::State& state, const std::string& program, bool endIt,
             return;
         }
         state.SetIterationTime(s);
-        total += s;
-        ++n;
+        totals.seconds += s;
+        ++totals.runs;
     }
-    if (n) mean = total / static_cast<double>(n);
 }
 
 void BM_PbrushStartToPictureDrawn(benchmark::State& state) {
-    RunProcess(state, std::string(GLIMMORA_BIN_DIR) + "/pbrush", true, pbrushMean);
+    RunProcess(state, std::string(GLIMMORA_BIN_DIR) + "/pbrush", true, pbrushTotals);
 }
 BENCHMARK(BM_PbrushStartToPictureDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FloorStartToPictureDecoded(benchmark::State& state) {
-    RunProcess(state, std::string(GLIMMORA_BIN_DIR) + "/bench_picture_floor", false, floorMean);
+    RunProcess(state, std::string(GLIMMORA_BIN_DIR) + "/bench_picture_floor", false, floorTotals);
 }
 BENCHMARK(BM_FloorStartToPictureDecoded)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    const double pbrushMean = pbrushTotals.mean(), floorMean = floorTotals.mean();
     if (pbrushMean > 0 && floorMean > 0)
         std::printf(
             "pbrush start to picture drawn: %.2f ms; floor (decode only): %.2f ms; "
