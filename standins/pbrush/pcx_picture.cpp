@@ -88,7 +88,8 @@ std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::st
                 std::to_string(h.height) + ")";
         return std::nullopt;
     }
-    if (h.bytesPerLine < (h.width * h.bitsPerPlane + 7) / 8) {
+    // The decoder reads the line length as a signed 16-bit number.
+    if (h.bytesPerLine < (h.width * h.bitsPerPlane + 7) / 8 || h.bytesPerLine > 32767) {
         error = "the file is damaged (its line length does not fit the picture's width)";
         return std::nullopt;
     }

@@ -184,6 +184,8 @@ TEST(Decode, DamagedFilesGiveAClearMessage) {
          [] { return WithWord(WithWord(WithWord(Good8(), 66, 16000), 8, 15999), 10, 15999); },
          "size"},
         {"line length too short", [] { return WithWord(Good8(), 66, 4); }, "line length"},
+        {"line length negative to the decoder", [] { return WithWord(Good8(), 66, 40000); },
+         "line length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
