@@ -23,6 +23,15 @@ constexpr int kNoIssue = 2;
 constexpr int kNoViewer = 127;
 constexpr int kCannotStart = 126;
 
+// The message's sentences and its reason on lines of their own: the box does
+// not wrap long lines.
+std::string BoxLines(std::string text) {
+    for (std::size_t at = 0; (at = text.find(". ", at)) != std::string::npos; at += 2)
+        text.replace(at, 2, ".\n");
+    if (auto colon = text.find(": "); colon != std::string::npos) text.replace(colon, 2, ":\n");
+    return text;
+}
+
 // A box reaches the user only on a real display: never under the script
 // driver, nor on SDL's invisible drivers.
 void ShowBox(const std::string& text) {
@@ -30,7 +39,8 @@ void ShowBox(const std::string& text) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Glimmora reader", text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Glimmora reader", BoxLines(text).c_str(),
+                                 nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -56,11 +56,21 @@ bool CanShowBox() {
     return !driver.empty() && !Invisible(driver);
 }
 
+// The message's sentences and its reason on lines of their own: the box does
+// not wrap long lines.
+std::string BoxLines(std::string text) {
+    for (std::size_t at = 0; (at = text.find(". ", at)) != std::string::npos; at += 2)
+        text.replace(at, 2, ".\n");
+    if (auto colon = text.find(": "); colon != std::string::npos) text.replace(colon, 2, ":\n");
+    return text;
+}
+
 [[noreturn]] void Fail(const std::string& textUtf8) {
     transcript::Event("error").utf8("text", textUtf8).emit();
     std::fprintf(stderr, "pbrush: %s\n", textUtf8.c_str());
     if (CanShowBox())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kCaption, textUtf8.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kCaption, BoxLines(textUtf8).c_str(),
+                                 nullptr);
     SDL_Quit();
     Halt(1);
 }
