@@ -153,7 +153,7 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
         case Qt::Key_Escape:
             return take(Input::KeyEscape);
         case Qt::Key_Tab:
-            if (mods & Qt::ControlModifier) return false;
+            if (mods & Qt::ControlModifier) return true;  // nothing, and no focus move by Qt
             return take(Input::KeyTab, 0, (mods & Qt::ShiftModifier) != 0);
         case Qt::Key_Backtab:
             return take(Input::KeyTab, 0, true);

@@ -233,7 +233,15 @@ const BoxCase kBoxCases[] = {
      IDNO},
 };
 
-class Box : public ::testing::TestWithParam<BoxCase> {};
+// With the 3-D look on, as in the program.
+class Box : public ::testing::TestWithParam<BoxCase> {
+  protected:
+    void SetUp() override {
+        Ctl3dRegister(ProgramInstance());
+        Ctl3dAutoSubclass(ProgramInstance());
+    }
+    void TearDown() override { Ctl3dUnregister(ProgramInstance()); }
+};
 
 TEST_P(Box, AsksOverItsOwner) {
     const BoxCase& c = GetParam();
@@ -244,6 +252,8 @@ TEST_P(Box, AsksOverItsOwner) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->parentWidget(), desktop::WindowOf(dialog));
+            EXPECT_EQ(box->palette().color(QPalette::Button), kButtonFace);
+            box->grab().save(QString(SCREENSHOT_DIR "/messagebox-") + c.name + ".png");
             EXPECT_EQ(box->windowTitle(), c.title);
             EXPECT_EQ(box->text(), QString::fromUtf8("Text \xE2\x82\xAC"));
             EXPECT_EQ(box->icon(), c.icon);
