@@ -27,7 +27,7 @@ class FixedText {
 
     void assign(std::string_view s) {
         len_ = std::min(s.size(), N);
-        std::memcpy(data_, s.data(), len_);
+        if (len_ > 0) std::memcpy(data_, s.data(), len_);  // an empty view may have no data
         data_[len_] = '\0';
     }
     void clear() { assign({}); }
