@@ -1,15 +1,14 @@
 #include "command.h"
 
+#include "ascii_case.h"
 #include "command_line.h"
 
 namespace remote {
 
 CommandWord MakeCommandWord(std::string_view commandLine) {
-    std::string upper(FirstParameter(commandLine));
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Only "a" to "z" change; accented letters and every other byte stay.
     CommandWord word;
-    word = upper;
+    word = AsciiUpperCased(FirstParameter(commandLine));
     return word;
 }
 

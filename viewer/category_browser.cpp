@@ -76,21 +76,14 @@ int ShowIntro(HWND owner) {
     return RunDialog("INTRO", owner, &IntroDialogProc);
 }
 
-BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    switch (msg) {
-        case WM_INITDIALOG:
-            FillIntro(dialog);
-            SetWindowText(dialog, Category(CurrentCategory).title.c_str());
-            return TRUE;
-        case WM_COMMAND:
-            EndDialog(dialog, static_cast<int>(wParam));
-            return FALSE;
-        case WM_CLOSE:
-            EndDialog(dialog, 2);
-            return FALSE;
-        default:
-            return FALSE;
+BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        FillIntro(dialog);
+        SetWindowText(dialog, Category(CurrentCategory).title.c_str());
+        return TRUE;
     }
+    // Any command ends the intro with its id (OK 1, Cancel and Escape 2), Close with 2.
+    return SimpleDialogProc(dialog, msg, wParam, lParam);
 }
 
 BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ascii_case.h"
 #include "profile.h"
 #include "settings.h"
 #include "transcript.h"
@@ -48,8 +49,7 @@ std::optional<std::string> OnPath(const std::string& file) {
 }  // namespace
 
 std::string ProgramFileName(std::string_view name) {
-    std::string file;
-    for (char c : name) file += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    std::string file = AsciiLowerCased(name);
     if (file.size() > 4 && file.compare(file.size() - 4, 4, ".exe") == 0)
         file.resize(file.size() - 4);
     return file;

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "ascii_case.h"
 #include "device.h"
 #include "pdf_output.h"
 #include "qt_printer_device.h"
@@ -11,17 +12,6 @@ namespace {
 DeviceFactory& Override() {
     static DeviceFactory factory;
     return factory;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 std::unique_ptr<Device> MakeRecording(const PrinterName&) {
@@ -54,7 +44,7 @@ std::unique_ptr<Device> MakeDevice(const PrinterName& name) {
     if (Override()) return Override()(name);
     if (name.driver.empty()) return nullptr;
     for (const Entry& entry : kDrivers)
-        if (SameNoCase(entry.driver, name.driver)) return entry.make(name);
+        if (EqualNoCase(entry.driver, name.driver)) return entry.make(name);
     if (PdfTargetFor(name.driver, name.port)) return MakePdf(name);
     return MakeQueue(name);
 }

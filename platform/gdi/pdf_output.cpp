@@ -10,26 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ascii_case.h"
+
 namespace gdi {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i], b = prefix[i];
-        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-        if (a != b) return false;
-    }
-    return true;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           StartsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<PdfTarget> PdfTargetFor(std::string_view driver, std::string_view port) {
     if (StartsWithNoCase(port, "PDF:")) {

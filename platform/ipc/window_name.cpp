@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ascii_case.h"
+
 namespace ipc {
 namespace {
 
@@ -30,8 +32,8 @@ bool ParseHex(std::string_view s, std::uint64_t& out) {
 
 std::string ClassKey(std::string_view className) {
     std::string key;
-    for (unsigned char c : className) {
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    for (char ch : className) {
+        auto c = static_cast<unsigned char>(AsciiUpper(ch));
         if (Plain(c)) {
             key += static_cast<char>(c);
         } else {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 
+#include "ascii_case.h"
 #include "script_lexer.h"
 
 namespace ui {
@@ -85,21 +86,6 @@ constexpr Shorthand kShorthands[] = {
     {"LISTBOX", "LISTBOX", kChild | LBS_NOTIFY | WS_BORDER, false, false},
 };
 
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 class Parser {
   public:
     Parser(std::string_view script, std::string& error) : lex_(script), error_(error) {}
@@ -113,7 +99,7 @@ class Parser {
             DialogTemplate d;
             if (!dialog(t, d)) return false;
             for (const auto& other : result)
-                if (SameWord(other.name, d.name))
+                if (EqualNoCase(other.name, d.name))
                     return fail(t.line, "a second template named " + d.name);
             result.push_back(std::move(d));
         }
@@ -160,7 +146,7 @@ class Parser {
             } else if (t.kind == Token::Word) {
                 std::optional<DWORD> bits;
                 for (const auto& s : kStyleNames)
-                    if (SameWord(s.name, t.text)) bits = s.value;
+                    if (EqualNoCase(s.name, t.text)) bits = s.value;
                 if (!bits) return fail(t.line, "unknown style " + t.text);
                 value |= *bits;
             } else {
@@ -181,19 +167,19 @@ class Parser {
         if (nameToken.kind != Token::Word) return unexpected(nameToken, "a template name");
         d.name = nameToken.text;
         Token kw = lex_.next();
-        if (kw.kind != Token::Word || !SameWord(kw.text, "DIALOG"))
+        if (kw.kind != Token::Word || !EqualNoCase(kw.text, "DIALOG"))
             return unexpected(kw, "DIALOG after " + d.name);
         if (!rect(d.x, d.y, d.cx, d.cy)) return false;
         while (true) {
             Token t = lex_.next();
             if (t.kind != Token::Word && t.kind != Token::Open)
                 return unexpected(t, "STYLE, CAPTION, FONT or BEGIN");
-            if (t.kind == Token::Open || SameWord(t.text, "BEGIN")) break;
-            if (SameWord(t.text, "STYLE")) {
+            if (t.kind == Token::Open || EqualNoCase(t.text, "BEGIN")) break;
+            if (EqualNoCase(t.text, "STYLE")) {
                 if (!style(d.style)) return false;
-            } else if (SameWord(t.text, "CAPTION")) {
+            } else if (EqualNoCase(t.text, "CAPTION")) {
                 if (!string(d.caption, "the caption text")) return false;
-            } else if (SameWord(t.text, "FONT")) {
+            } else if (EqualNoCase(t.text, "FONT")) {
                 if (!number(d.fontPoints, "the font size") || !comma() ||
                     !string(d.fontName, "the font name"))
                     return false;
@@ -204,7 +190,7 @@ class Parser {
         while (true) {
             Token t = lex_.next();
             if (t.kind == Token::Close) return true;
-            if (t.kind == Token::Word && SameWord(t.text, "END")) return true;
+            if (t.kind == Token::Word && EqualNoCase(t.text, "END")) return true;
             if (t.kind == Token::End) return fail(t.line, "END missing for template " + d.name);
             if (t.kind != Token::Word) return unexpected(t, "a control or END");
             ControlTemplate c;
@@ -214,21 +200,21 @@ class Parser {
     }
 
     bool control(const Token& kw, ControlTemplate& c) {
-        if (SameWord(kw.text, "CONTROL")) {
+        if (EqualNoCase(kw.text, "CONTROL")) {
             Token cls;
             if (!string(c.text, "the control text") || !comma() || !number(c.id, "the id") ||
                 !comma())
                 return false;
             cls = lex_.next();
             if (cls.kind != Token::String) return unexpected(cls, "the class name");
-            c.className = Upper(cls.text);
+            c.className = AsciiUpperCased(cls.text);
             bool known = false;
             for (const char* name : kClassNames) known = known || c.className == name;
             if (!known) return fail(cls.line, "unknown control class \"" + cls.text + "\"");
             return comma() && style(c.style) && comma() && rect(c.x, c.y, c.cx, c.cy);
         }
         for (const auto& s : kShorthands) {
-            if (!SameWord(kw.text, s.keyword)) continue;
+            if (!EqualNoCase(kw.text, s.keyword)) continue;
             c.className = s.className;
             c.style = s.style;
             if (s.hasText && (!string(c.text, "the control text") || !comma())) return false;
@@ -272,7 +258,7 @@ const DialogTemplate* FindTemplate(std::string_view name) {
     auto& all = Registry();
     // The latest registration of a name wins.
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (SameWord(it->name, name)) return &*it;
+        if (EqualNoCase(it->name, name)) return &*it;
     return nullptr;
 }
 

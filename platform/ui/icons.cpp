@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ascii_case.h"
+
 namespace ui {
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Each icon's data lives in its own block, so a span handed out stays valid
 // when other icons are registered later.
@@ -25,11 +21,12 @@ std::map<std::string, std::unique_ptr<std::vector<unsigned char>>>& Icons() {
 }  // namespace
 
 void RegisterIcon(std::string_view name, std::span<const unsigned char> bytes) {
-    Icons()[Upper(name)] = std::make_unique<std::vector<unsigned char>>(bytes.begin(), bytes.end());
+    Icons()[AsciiUpperCased(name)] =
+        std::make_unique<std::vector<unsigned char>>(bytes.begin(), bytes.end());
 }
 
 std::span<const unsigned char> FindIcon(std::string_view name) {
-    auto it = Icons().find(Upper(name));
+    auto it = Icons().find(AsciiUpperCased(name));
     if (it == Icons().end()) return {};
     return *it->second;
 }

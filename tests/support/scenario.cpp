@@ -75,13 +75,35 @@ std::vector<std::string> Transcript::trail(const std::string& prefix) const {
     return out;
 }
 
+RunResult ReadTranscript(const std::string& path, int exitCode) {
+    RunResult result;
+    result.exitCode = exitCode;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    result.transcriptText = ss.str();
+    std::istringstream lines(result.transcriptText);
+    std::string line;
+    while (std::getline(lines, line)) {
+        QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line));
+        if (doc.isObject()) result.transcript.events.push_back(doc.object());
+    }
+    return result;
+}
+
 RunResult Scenario::run() const {
-    TempIssue work;  // the script, the transcript and the runtime folder
-    std::string scriptPath = work.file("script.txt");
-    std::string transcriptPath = work.file("transcript.jsonl");
-    work.write("script.txt", script);
-    fs::create_directories(work.file("runtime"));
-    fs::permissions(work.file("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+    if (workDir.empty()) {
+        TempIssue work;
+        Scenario inTemp = *this;
+        inTemp.workDir = work.path();
+        return inTemp.run();
+    }
+    fs::create_directories(workDir);
+    auto file = [&](const char* name) { return workDir + "/" + name; };
+    std::string scriptPath = file("script.txt");
+    std::ofstream(scriptPath, std::ios::binary) << script;
+    fs::create_directories(file("runtime"));
+    fs::permissions(file("runtime"), fs::perms::owner_all, fs::perm_options::replace);
 
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -92,9 +114,9 @@ RunResult Scenario::run() const {
     vars["GLIMMORA_DRIVER"] = "script";
     vars["GLIMMORA_EXEC"] = "record";
     vars["GLIMMORA_SCRIPT"] = scriptPath;
-    vars["GLIMMORA_TRANSCRIPT"] = transcriptPath;
-    vars["GLIMMORA_PROFILE"] = work.file("win.ini");
-    vars["XDG_RUNTIME_DIR"] = work.file("runtime");
+    vars["GLIMMORA_TRANSCRIPT"] = transcriptPath();
+    vars["GLIMMORA_PROFILE"] = file("win.ini");
+    vars["XDG_RUNTIME_DIR"] = file("runtime");
     vars["QT_QPA_PLATFORM"] = "offscreen";
     for (auto& [k, v] : env) vars[k] = v;
 
@@ -104,14 +126,15 @@ RunResult Scenario::run() const {
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::string path = std::string(GLIMMORA_BIN_DIR) + "/" + program;
+    std::string path =
+        programPath.empty() ? std::string(GLIMMORA_BIN_DIR) + "/" + program : programPath;
     std::vector<std::string> argStrings{path};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    RunResult result;
+    int exitCode = -1;
     pid_t pid = ::fork();
     if (pid == 0) {
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
@@ -123,7 +146,7 @@ RunResult Scenario::run() const {
     for (;;) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
         if (r == pid) {
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             break;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -134,15 +157,5 @@ RunResult Scenario::run() const {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    std::ifstream in(transcriptPath, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    result.transcriptText = ss.str();
-    std::istringstream lines(result.transcriptText);
-    std::string line;
-    while (std::getline(lines, line)) {
-        QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line));
-        if (doc.isObject()) result.transcript.events.push_back(doc.object());
-    }
-    return result;
+    return ReadTranscript(transcriptPath(), exitCode);
 }

@@ -31,16 +31,25 @@ struct RunResult {
 
 struct Scenario {
     std::string program = "glimview";        // a program in the build's bin folder
+    std::string programPath;                 // or any program file (an installed copy)
     std::vector<std::string> args;           // argv[1..]
     std::string cwd;                         // the issue folder
     std::string script;                      // the script driver's actions
     std::map<std::string, std::string> env;  // added to or replacing the defaults
     int timeoutSeconds = 60;
+    // Where the script, the transcript, the profile and the runtime folder go;
+    // a temporary folder removed after the run when empty. Give one that
+    // outlives the run when programs started by the program may still write.
+    std::string workDir;
 
     // Defaults: GLIMMORA_DRIVER=script, GLIMMORA_EXEC=record, a private
     // XDG_RUNTIME_DIR, QT_QPA_PLATFORM=offscreen, an empty profile.
     RunResult run() const;
+    std::string transcriptPath() const { return workDir + "/transcript.jsonl"; }
 };
+
+// The transcript file as it is now, with the exit code of its program.
+RunResult ReadTranscript(const std::string& path, int exitCode);
 
 std::string Str(const QJsonObject& o, const char* key);
 int Int(const QJsonObject& o, const char* key);

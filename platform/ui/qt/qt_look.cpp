@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "ascii_case.h"
+
 namespace ui::qt {
 namespace {
 
@@ -28,15 +30,6 @@ const QStringList kOutlineSansSerif = {
     QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),      QStringLiteral("Nimbus Sans"),
     QStringLiteral("Nimbus Sans L"),   QStringLiteral("Arial"),      QStringLiteral("Helvetica"),
     QStringLiteral("FreeSans"),        QStringLiteral("DejaVu Sans")};
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The family name of the loaded "MS Sans Serif", or empty when none loads.
 const QString& SansSerifFamily() {
@@ -100,7 +93,7 @@ QFont DialogFont(std::string_view name, int points) {
     if (it != cache.end()) return it->second;
 
     QFont font;
-    if (SameName(name, "MS Sans Serif") || name.empty()) {
+    if (EqualNoCase(name, "MS Sans Serif") || name.empty()) {
         // The bitmap font has strikes for unscaled screens only; a scaled
         // screen gets a sans serif outline font of the same size instead.
         QScreen* screen = QGuiApplication::primaryScreen();

@@ -81,7 +81,7 @@ class Installed : public ::testing::Test {
 
     ProgramRun launch(std::vector<std::string> args, const std::string& cwd) const {
         ProgramRun run;
-        run.program = bin("glimmora");
+        run.programPath = bin("glimmora");
         run.args = std::move(args);
         run.cwd = cwd;
         run.workDir = root_.file("work");
@@ -192,7 +192,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     // missing-file box of the first required file it lacks and ends.
     fs::remove(root_.file("work/transcript.jsonl"));
     ProgramRun direct = launch({}, root_.file("elsewhere"));
-    direct.program = bin("glimview");
+    direct.programPath = bin("glimview");
     direct.script = "answer ok\n";
     RunResult r = direct.run();
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
@@ -219,7 +219,7 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
         ProgramRun run = launch({issue}, root_.file("elsewhere"));
-        run.program = lonely + "/glimmora";
+        run.programPath = lonely + "/glimmora";
         run.env["PATH"] = c.path;
         RunResult r = run.run();
         EXPECT_EQ(r.exitCode, c.exitCode) << r.transcriptText;

@@ -43,7 +43,7 @@ TEST(Pictures, ScreenShotArticlesStartPbrushOnTheirFiles) {
     std::ofstream(work + "/win.ini") << "[programs]\ntunectl=/bin/true\n";
 
     ProgramRun run;
-    run.program = std::string(GLIMMORA_BIN_DIR) + "/glimview";
+    run.programPath = std::string(GLIMMORA_BIN_DIR) + "/glimview";
     run.cwd = issue;
     run.workDir = work;
     run.env["GLIMMORA_EXEC"] = "run";
