@@ -78,10 +78,7 @@ std::vector<std::string> Transcript::trail(const std::string& prefix) const {
 RunResult ReadTranscript(const std::string& path, int exitCode) {
     RunResult result;
     result.exitCode = exitCode;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    result.transcriptText = ss.str();
+    result.transcriptText = ReadFile(path);
     std::istringstream lines(result.transcriptText);
     std::string line;
     while (std::getline(lines, line)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -48,6 +49,13 @@ void TempIssue::writeRequiredFiles() const {
 void TempIssue::copySampleIssue() const {
     fs::copy(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue", path_,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 ScopedCwd::ScopedCwd(const std::string& dir) : old_(fs::current_path()) {

@@ -27,6 +27,9 @@ class TempIssue {
     std::string path_;
 };
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // Changes the current directory for the life of the object.
 class ScopedCwd {
   public:

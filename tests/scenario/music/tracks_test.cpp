@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char* const kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
 
 TEST(Tracks, AreWhatTheGeneratorMakes) {
@@ -28,9 +21,9 @@ TEST(Tracks, AreWhatTheGeneratorMakes) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* t : kTracks) {
         SCOPED_TRACE(t);
-        std::string made = Bytes(out.file(t));
+        std::string made = ReadFile(out.file(t));
         ASSERT_FALSE(made.empty());
-        EXPECT_TRUE(made == Bytes(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t))
+        EXPECT_TRUE(made == ReadFile(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t))
             << "examples/issue/" << t << " differs from what scripts/make-tracks makes";
     }
 }
@@ -38,7 +31,7 @@ TEST(Tracks, AreWhatTheGeneratorMakes) {
 TEST(Tracks, AreFourChannelModulesOfBackgroundLength) {
     for (const char* t : kTracks) {
         SCOPED_TRACE(t);
-        std::string bytes = Bytes(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t);
+        std::string bytes = ReadFile(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t);
         ASSERT_GT(bytes.size(), 1084u);
         EXPECT_EQ(bytes.substr(1080, 4), "M.K.");
         auto loaded = winmod::LoadModuleData(bytes.data(), bytes.size(), t);
@@ -54,7 +47,7 @@ TEST(Tracks, AreFourChannelModulesOfBackgroundLength) {
 TEST(Tracks, SoundWithoutGapsOrClipping) {
     for (const char* t : kTracks) {
         SCOPED_TRACE(t);
-        std::string bytes = Bytes(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t);
+        std::string bytes = ReadFile(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t);
         auto loaded = winmod::LoadModuleData(bytes.data(), bytes.size(), t);
         ASSERT_TRUE(loaded.module) << loaded.error;
         loaded.module->set_repeat_count(0);

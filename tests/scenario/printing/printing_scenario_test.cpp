@@ -18,18 +18,13 @@
 #include <sstream>
 #include <thread>
 
+#include "temp_issue.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Runs a program with the environment changed as given; gives its exit code.
 int RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
