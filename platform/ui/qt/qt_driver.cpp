@@ -58,6 +58,12 @@ class QtDriver final : public Driver {
         delete dialog;
         window->native = nullptr;
         for (Control& control : window->controls) control.native = nullptr;
+        // The owner takes the keyboard again, as it does when a modal dialog
+        // ends on the original platform; without a window manager nobody else
+        // would activate it.
+        if (DialogWindow* owner = window->owner ? DialogWindow::Of(window->owner) : nullptr;
+            owner && owner->isVisible())
+            owner->activateWindow();
     }
 
     void show(HWND window) override {
