@@ -10,6 +10,7 @@
 #include "audio_out.h"
 #include "module_file.h"
 #include "registration.h"
+#include "remote_window.h"
 #include "transcript.h"
 #include "wintypes.h"
 
@@ -63,6 +64,18 @@ class SignalFd {
     int fd_;
 };
 
+// One player plays at a time. The reader never waits for its remote, so two
+// quick track commands can both look before either new player is there and
+// start one each; the two would then play over each other, and the reader's
+// close at the end would reach only one. So the newest player ends the ones
+// registered before it, as a track command would have.
+void EndOlderPlayers(const std::string& ownPath) {
+    for (const ipc::RemoteWindow& other : ipc::FindWindows(kWindowClass)) {
+        if (other.path() == ownPath) break;  // oldest first: the rest are newer
+        ipc::DestroyWindow(other);
+    }
+}
+
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
@@ -78,6 +91,7 @@ int RunPlayer(const PlayerOptions& options) {
         ReportError(error);
         return 1;
     }
+    EndOlderPlayers(window->path());
     AudioOut audio;
     std::uint64_t limit = 0;
     if (options.renderSeconds > 0)

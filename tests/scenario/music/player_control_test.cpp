@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "music_world.h"
+#include "registration.h"
 #include "remote_window.h"
 
 namespace {
@@ -177,15 +178,29 @@ TEST_F(PlayerControl, KeywordsWithoutAPlayerChangeNothing) {
 TEST_F(PlayerControl, OnlyThePlayerTheLookupFindsGetsTheCommand) {
     pid_t older = world.Start({"winmod", "1.MOD"});
     ASSERT_TRUE(world.WaitPlayer("playing", "1.MOD", older));
-    pid_t newer = world.Start({"winmod", "2.MOD"});
-    ASSERT_TRUE(world.WaitPlayer("playing", "2.MOD", newer));
+    // A second window of the class, registered later (here by the test itself).
+    auto newer = ipc::WindowRegistration::Register("WINMOD");
+    ASSERT_TRUE(newer);
     EXPECT_EQ(world.Run({"tunectl", "STOP"}), 0);
     ASSERT_TRUE(world.WaitPlayer("stopped", "1.MOD", older));
     EXPECT_EQ(world.Run({"tunectl", "CLOSE"}), 0);
     ASSERT_TRUE(world.WaitEnd(older));
-    EXPECT_EQ(world.CountPlayer("stopped", newer), 0);
-    EXPECT_EQ(world.CountPlayer("closed", newer), 0);
+    EXPECT_FALSE(newer->Next()) << "the later window got a command";
+    EXPECT_TRUE(newer->StillRegistered());
+}
+
+TEST_F(PlayerControl, ANewPlayerEndsTheOlderOnes) {
+    // Two players started at once, as two quick track commands can do: the
+    // newer one ends the older, so the tracks never play over each other.
+    pid_t older = world.Start({"winmod", "1.MOD"});
+    ASSERT_TRUE(world.WaitPlayer("playing", "1.MOD", older));
+    pid_t newer = world.Start({"winmod", "2.MOD"});
+    ASSERT_TRUE(world.WaitPlayer("playing", "2.MOD", newer));
+    auto ended = world.WaitEnd(older);
+    ASSERT_TRUE(ended) << "the older player still runs";
+    EXPECT_TRUE(world.WaitPlayer("closed", "1.MOD", older));
     EXPECT_TRUE(world.Alive(newer));
+    EXPECT_EQ(ipc::FindWindows("WINMOD").size(), 1u);
 }
 
 TEST_F(PlayerControl, AStaleEntryOfAKilledPlayerIsNotFound) {
