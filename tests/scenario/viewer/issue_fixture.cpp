@@ -82,6 +82,12 @@ RunResult RunViewer(const TempIssue& issue, const std::string& script,
     return s.run();
 }
 
+RunResult RunSmallIssue(const std::string& script) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    return RunViewer(issue, script);
+}
+
 void ExpectInOrder(const std::vector<std::string>& trail,
                    const std::vector<std::string>& expected) {
     std::size_t at = 0;

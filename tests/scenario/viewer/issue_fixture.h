@@ -19,6 +19,9 @@ RunResult RunViewer(const TempIssue& issue, const std::string& script,
                     std::vector<std::string> args = {},
                     std::map<std::string, std::string> env = {});
 
+// Runs glimview with the script in a new copy of the small issue.
+RunResult RunSmallIssue(const std::string& script);
+
 // The expected lines stand in the trail in this order (others may come between).
 void ExpectInOrder(const std::vector<std::string>& trail, const std::vector<std::string>& expected);
 

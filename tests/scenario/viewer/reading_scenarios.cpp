@@ -11,9 +11,7 @@ std::string InMain(const std::string& actions) {
 }
 
 TEST(MainMenu, OpensCentredWithTheIssueTitleAndFocusOnSolutions) {
-    TempIssue issue;
-    WriteSmallIssue(issue);
-    RunResult r = RunViewer(issue, InMain("key escape\n"));
+    RunResult r = RunSmallIssue(InMain("key escape\n"));
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     auto main = Dialogs(r, "MAIN");
     ASSERT_EQ(main.size(), 1u);
@@ -36,9 +34,7 @@ TEST(MainMenu, AboutEndsOnEachOfItsCommands) {
         const char* result;
     } cases[] = {{"press 1", "1"}, {"key enter", "1"}, {"key escape", "2"}, {"close", "2"}};
     for (auto [end, result] : cases) {
-        TempIssue issue;
-        WriteSmallIssue(issue);
-        RunResult r = RunViewer(issue, InMain("press 102\n" + std::string(end) + "\n"));
+        RunResult r = RunSmallIssue(InMain("press 102\n" + std::string(end) + "\n"));
         EXPECT_EQ(r.exitCode, 0) << end;
         auto about = Dialogs(r, "ABOUT");
         ASSERT_EQ(about.size(), 1u) << end;
@@ -51,9 +47,7 @@ TEST(MainMenu, AboutEndsOnEachOfItsCommands) {
 }
 
 TEST(MainMenu, ShowOnlyCategoryShowsItsFileWithoutList) {
-    TempIssue issue;
-    WriteSmallIssue(issue);
-    RunResult r = RunViewer(issue, InMain("press 203\nkey enter\npress 204\nkey escape\n"));
+    RunResult r = RunSmallIssue(InMain("press 203\nkey enter\npress 204\nkey escape\n"));
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     auto viewers = Dialogs(r, "VIEWER");
     ASSERT_EQ(viewers.size(), 2u);
@@ -158,10 +152,9 @@ TEST(Category, TwoPartQuestionAnswers) {
 }
 
 TEST(Category, PicturesGoToThePaintProgram) {
-    TempIssue issue;
-    WriteSmallIssue(issue);
-    RunResult r = RunViewer(issue, InMain("press 205\nkey enter\nselect 101 1\npress 1\npress 102\n"
-                                          "key escape\n"));
+    RunResult r =
+        RunSmallIssue(InMain("press 205\nkey enter\nselect 101 1\npress 1\npress 102\n"
+                             "key escape\n"));
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     std::vector<std::string> paint = r.transcript.trail("exec PBRUSH");
     EXPECT_EQ(paint, (std::vector<std::string>{"exec PBRUSH PIC.PCX", "exec PBRUSH PIC2.PCX"}));
@@ -209,9 +202,7 @@ TEST(TextViewer, TooLargeArticleBeepsAndShowsTheBoxFirst) {
 
 TEST(TextViewer, EndsOnEscapeCloseAndItsButton) {
     for (const char* end : {"key escape", "close", "press 2", "key enter"}) {
-        TempIssue issue;
-        WriteSmallIssue(issue);
-        RunResult r = RunViewer(issue, InMain("press 203\n" + std::string(end) + "\n"));
+        RunResult r = RunSmallIssue(InMain("press 203\n" + std::string(end) + "\n"));
         EXPECT_EQ(r.exitCode, 0) << end;
         ExpectInOrder(r.transcript.trail(),
                       {"dialog VIEWER", "enddialog VIEWER 0", "enddialog MAIN 0"});

@@ -10,9 +10,7 @@ namespace {
 const std::string kWalkThrough = "key enter\nclose\nkey enter\n";  // welcome, MAIN, farewell
 
 TEST(Startup, NormalRunFromWelcomeToExit) {
-    TempIssue issue;
-    WriteSmallIssue(issue);
-    RunResult r = RunViewer(issue, kWalkThrough);
+    RunResult r = RunSmallIssue(kWalkThrough);
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     EXPECT_EQ(r.transcript.trail(), (std::vector<std::string>{
                                         "start",
