@@ -1,7 +1,7 @@
 #include "command.h"
 
-#include "ascii_case.h"
-#include "command_line.h"
+#include "core/ascii_case.h"
+#include "core/command_line.h"
 
 namespace remote {
 

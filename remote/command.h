@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "fixed_text.h"
-#include "remote_window.h"
-#include "wintypes.h"
+#include "core/fixed_text.h"
+#include "core/wintypes.h"
+#include "ipc/remote_window.h"
 
 namespace remote {
 

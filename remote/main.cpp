@@ -1,10 +1,10 @@
 // tunectl: carries out one music command and ends, always with exit code 0.
 // It shows nothing.
 #include "command.h"
-#include "command_line.h"
+#include "core/command_line.h"
+#include "core/program_end.h"
+#include "core/transcript.h"
 #include "platform_calls.h"
-#include "program_end.h"
-#include "transcript.h"
 
 int main(int argc, char** argv) {
     std::string line = JoinedCommandLine(argc, argv);

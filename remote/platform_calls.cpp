@@ -1,6 +1,6 @@
 #include "platform_calls.h"
 
-#include "exec.h"
+#include "core/exec.h"
 
 namespace remote {
 

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "ctl3d.h"
-#include "file_lookup.h"
-#include "io_error.h"
-#include "message_box.h"
-#include "program_end.h"
-#include "text_file.h"
+#include "core/ctl3d.h"
+#include "core/file_lookup.h"
+#include "core/io_error.h"
+#include "core/message_box.h"
+#include "core/program_end.h"
+#include "core/text_file.h"
 
 CategoryRecord* IssueCatalogue = nullptr;
 ShortText IssueTitle;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fixed_text.h"
+#include "core/fixed_text.h"
 
 enum class CategoryKind : std::uint8_t { None = 0, Intro = 1, ShowOnly = 2, NoIntro = 3, Pcx = 4 };
 

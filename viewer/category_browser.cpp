@@ -3,12 +3,12 @@
 #include <string>
 
 #include "catalogue.h"
-#include "exec.h"
-#include "io_error.h"
+#include "core/exec.h"
+#include "core/io_error.h"
+#include "core/text_file.h"
 #include "main_menu.h"
 #include "text_dialog.h"
-#include "text_file.h"
-#include "user.h"
+#include "ui/user.h"
 
 std::int16_t CurrentCategory = 0;
 std::int16_t CurrentArticle = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 // The category whose dialogs are open (1..12) and the article chosen last (1..60).
 extern std::int16_t CurrentCategory;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "user.h"
+#include "ui/user.h"
 
 CentredPosition CentredOn(int refLeft, int refTop, int refWidth, int refHeight, int ww, int wh,
                           int sw, int sh) {

@@ -2,7 +2,7 @@
 // where it would stick out. Only the position changes.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 void CentreWindow(HWND reference, HWND window);
 

@@ -1,9 +1,9 @@
 // glimview: the reader of one issue of Glimmora, started in the issue's folder.
 #include <string>
 
-#include "command_line.h"
+#include "core/command_line.h"
+#include "core/transcript.h"
 #include "startup.h"
-#include "transcript.h"
 #include "viewer_resources.h"
 
 int main(int argc, char** argv) {

@@ -3,10 +3,10 @@
 #include "catalogue.h"
 #include "category_browser.h"
 #include "centre_window.h"
+#include "core/proc_instance.h"
 #include "music.h"
-#include "proc_instance.h"
 #include "text_dialog.h"
-#include "user.h"
+#include "ui/user.h"
 
 int RunDialog(const char* templateName, HWND owner, DLGPROC proc) {
     DLGPROC instance = MakeProcInstance(proc, ProgramInstance());

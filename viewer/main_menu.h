@@ -1,7 +1,7 @@
 // The main menu MAIN: twelve category buttons, About and four music buttons.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 inline constexpr int kAboutId = 102;
 inline constexpr int kFirstCategoryId = 201;  // category k is button 200 + k

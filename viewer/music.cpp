@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "exec.h"
+#include "core/exec.h"
 
 std::int16_t CurrentTrack = 0;
 

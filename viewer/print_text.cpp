@@ -2,7 +2,7 @@
 #include "article_buffer.h"
 #include "printer_job.h"
 #include "printer_stream.h"
-#include "user.h"
+#include "ui/user.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ansi.h"
-#include "io_error.h"
+#include "core/io_error.h"
+#include "core/profile.h"
+#include "gdi/ansi.h"
 #include "printer_text_stream.h"
-#include "profile.h"
 
 namespace {
 constexpr int kDeviceValueSize = 80;  // at most 79 characters and the zero

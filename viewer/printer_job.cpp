@@ -1,6 +1,6 @@
 #include "printer_job.h"
 
-#include "io_error.h"
+#include "core/io_error.h"
 #include "printer_text_stream.h"
 
 void PrintOnDefaultPrinter(const char* text) {

@@ -1,10 +1,10 @@
 #include "printer_stream.h"
 
-#include "default_printer.h"
+#include "core/proc_instance.h"
+#include "core/program_end.h"
+#include "gdi/default_printer.h"
 #include "printer_text_stream.h"
-#include "proc_instance.h"
-#include "program_end.h"
-#include "user.h"
+#include "ui/user.h"
 
 BOOL PrinterAbortProc(HDC, int) {
     MSG msg;

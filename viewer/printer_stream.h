@@ -1,7 +1,7 @@
 // The printer text stream and the print command of the text dialogs.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 // At start-up, before any print: makes the abort procedure callable and
 // registers ExitPrinterStream to run at every end of the program.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "io_error.h"
+#include "core/io_error.h"
 #include "printer_layout.h"
 
 PrinterTextStream PrinterStream;

@@ -5,7 +5,7 @@
 // pending I/O error: 230 no device context, 232 a printing step failed.
 #pragma once
 
-#include "gdi.h"
+#include "gdi/gdi.h"
 
 inline constexpr int kPrinterBufferSize = 128;
 inline constexpr int kPrintTitleLength = 31;

@@ -5,16 +5,16 @@
 
 #include "article_buffer.h"
 #include "catalogue.h"
-#include "command_line.h"
-#include "ctl3d.h"
+#include "core/command_line.h"
+#include "core/ctl3d.h"
+#include "core/program_end.h"
+#include "core/runtime_error.h"
+#include "core/version.h"
 #include "main_menu.h"
 #include "music.h"
 #include "printer_stream.h"
-#include "program_end.h"
-#include "runtime_error.h"
 #include "text_dialog.h"
-#include "user.h"
-#include "version.h"
+#include "ui/user.h"
 
 double WindowsVersion = 0;
 

@@ -8,12 +8,12 @@
 #include "article_buffer.h"
 #include "catalogue.h"
 #include "centre_window.h"
-#include "file_lookup.h"
-#include "io_error.h"
+#include "core/file_lookup.h"
+#include "core/io_error.h"
+#include "core/proc_instance.h"
+#include "core/text_file.h"
 #include "printer_stream.h"
-#include "proc_instance.h"
-#include "text_file.h"
-#include "user.h"
+#include "ui/user.h"
 
 ShortText TextDialogFile;
 ShortText TextDialogTitle;

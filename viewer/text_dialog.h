@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "fixed_text.h"
-#include "wintypes.h"
+#include "core/fixed_text.h"
+#include "core/wintypes.h"
 
 inline constexpr int kTextBoxId = 101;
 inline constexpr int kPrintId = 103;

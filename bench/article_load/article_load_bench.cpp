@@ -26,12 +26,12 @@
 
 #include "alloc_count.h"
 #include "article_buffer.h"
-#include "ctl3d.h"
-#include "dialog_manager.h"
-#include "qt/qt_driver.h"
+#include "core/ctl3d.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
-#include "user.h"
+#include "ui/dialog_manager.h"
+#include "ui/qt/qt_driver.h"
+#include "ui/user.h"
 #include "viewer_resources.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "device.h"
+#include "gdi/device.h"
+#include "gdi/recording_device.h"
 #include "printer_job.h"
 #include "printer_text_stream.h"
-#include "recording_device.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "core/cp1252.h"
 
 namespace cp1252 {
 namespace {

@@ -1,6 +1,6 @@
-#include "ctl3d.h"
+#include "core/ctl3d.h"
 
-#include "transcript.h"
+#include "core/transcript.h"
 
 namespace {
 bool registered = false;

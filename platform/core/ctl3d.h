@@ -2,7 +2,7 @@
 // dialogs are drawn with a classic grey 3-D look, until Ctl3dUnregister.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 BOOL Ctl3dRegister(HINSTANCE instance);
 BOOL Ctl3dAutoSubclass(HINSTANCE instance);

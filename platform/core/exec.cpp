@@ -1,4 +1,4 @@
-#include "exec.h"
+#include "core/exec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ascii_case.h"
-#include "profile.h"
-#include "settings.h"
-#include "transcript.h"
+#include "core/ascii_case.h"
+#include "core/profile.h"
+#include "core/settings.h"
+#include "core/transcript.h"
 
 extern char** environ;
 

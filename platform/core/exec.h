@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 UINT WinExec(const char* commandLine, UINT show);
 

@@ -1,4 +1,4 @@
-#include "file_lookup.h"
+#include "core/file_lookup.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace {
 

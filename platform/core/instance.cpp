@@ -1,4 +1,4 @@
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 struct InstanceObj {};
 

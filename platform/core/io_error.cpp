@@ -1,8 +1,8 @@
-#include "io_error.h"
+#include "core/io_error.h"
 
 #include <cerrno>
 
-#include "runtime_error.h"
+#include "core/runtime_error.h"
 
 namespace io {
 namespace {

@@ -1,8 +1,8 @@
-#include "message_box.h"
+#include "core/message_box.h"
 
 #include <cstdio>
 
-#include "transcript.h"
+#include "core/transcript.h"
 
 namespace {
 MessageBoxHandler boxHandler = nullptr;

@@ -3,7 +3,7 @@
 // to standard error and answered with its first button.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
 BOOL MessageBeep(UINT type);

@@ -1,4 +1,4 @@
-#include "proc_instance.h"
+#include "core/proc_instance.h"
 
 namespace proc_instance {
 namespace {

@@ -4,7 +4,7 @@
 // the count of live instances lets tests see that every one is released.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 namespace proc_instance {
 void Made();

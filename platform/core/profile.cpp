@@ -1,11 +1,11 @@
-#include "profile.h"
+#include "core/profile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace profile {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 // Copies the value (or the default) into buf, at most size - 1 characters and
 // a terminating zero; gives the number of characters copied.

@@ -1,11 +1,11 @@
-#include "program_end.h"
+#include "core/program_end.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "transcript.h"
+#include "core/transcript.h"
 
 namespace {
 std::vector<ExitProc>& ExitProcs() {

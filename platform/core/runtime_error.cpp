@@ -1,10 +1,10 @@
-#include "runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "message_box.h"
-#include "program_end.h"
+#include "core/message_box.h"
+#include "core/program_end.h"
 
 std::string RuntimeErrorText(int code, unsigned segment, unsigned offset) {
     char text[64];

@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "core/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "file_lookup.h"
-#include "io_error.h"
+#include "core/file_lookup.h"
+#include "core/io_error.h"
 
 namespace {
 constexpr char kEndOfData = 26;

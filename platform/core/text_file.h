@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "fixed_text.h"
+#include "core/fixed_text.h"
 
 class TextFile {
   public:

@@ -1,12 +1,12 @@
-#include "transcript.h"
+#include "core/transcript.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "cp1252.h"
-#include "settings.h"
+#include "core/cp1252.h"
+#include "core/settings.h"
 
 namespace transcript {
 namespace {

@@ -1,6 +1,6 @@
-#include "version.h"
+#include "core/version.h"
 
-#include "settings.h"
+#include "core/settings.h"
 
 DWORD GetVersion() {
     return static_cast<DWORD>(settings::WinVersionMajor() & 0xFF) |

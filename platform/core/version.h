@@ -2,6 +2,6 @@
 // minor version (GLIMMORA_WINVER, default 3.10).
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 DWORD GetVersion();

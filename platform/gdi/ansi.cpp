@@ -1,4 +1,4 @@
-#include "ansi.h"
+#include "gdi/ansi.h"
 
 const char* AnsiNext(const char* position) {
     return *position ? position + 1 : position;

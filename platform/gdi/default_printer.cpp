@@ -1,12 +1,12 @@
-#include "default_printer.h"
+#include "gdi/default_printer.h"
 
 #include <QPrinterInfo>
 
-#include "ascii_case.h"
-#include "device.h"
-#include "profile.h"
-#include "qt_app.h"
-#include "settings.h"
+#include "core/ascii_case.h"
+#include "core/profile.h"
+#include "core/settings.h"
+#include "gdi/device.h"
+#include "gdi/qt_app.h"
 
 namespace gdi {
 namespace {}  // namespace

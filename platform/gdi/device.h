@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "gdi.h"
+#include "gdi/gdi.h"
 
 namespace gdi {
 

@@ -1,10 +1,10 @@
 #include <array>
 
-#include "ascii_case.h"
-#include "device.h"
-#include "pdf_output.h"
-#include "qt_printer_device.h"
-#include "recording_device.h"
+#include "core/ascii_case.h"
+#include "gdi/device.h"
+#include "gdi/pdf_output.h"
+#include "gdi/qt_printer_device.h"
+#include "gdi/recording_device.h"
 
 namespace gdi {
 namespace {

@@ -1,11 +1,11 @@
-#include "gdi.h"
+#include "gdi/gdi.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "device.h"
-#include "transcript.h"
+#include "core/transcript.h"
+#include "gdi/device.h"
 
 namespace {
 

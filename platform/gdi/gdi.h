@@ -4,7 +4,7 @@
 // A device context is a small non-zero handle; 0 stands for none.
 #pragma once
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 using HDC = WORD;
 

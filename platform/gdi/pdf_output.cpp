@@ -1,4 +1,4 @@
-#include "pdf_output.h"
+#include "gdi/pdf_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace gdi {
 namespace {}  // namespace

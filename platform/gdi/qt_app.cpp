@@ -1,4 +1,4 @@
-#include "qt_app.h"
+#include "gdi/qt_app.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "qt_printer_device.h"
+#include "gdi/qt_printer_device.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <system_error>
 
-#include "cp1252.h"
-#include "qt_app.h"
+#include "core/cp1252.h"
+#include "gdi/qt_app.h"
 
 namespace gdi {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "device.h"
-#include "pdf_output.h"
+#include "gdi/device.h"
+#include "gdi/pdf_output.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "recording_device.h"
+#include "gdi/recording_device.h"
 
 namespace gdi {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device.h"
+#include "gdi/device.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "message.h"
+#include "ipc/message.h"
 
 #include <cstring>
 

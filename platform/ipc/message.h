@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 namespace ipc {
 

@@ -1,4 +1,4 @@
-#include "registration.h"
+#include "ipc/registration.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime_folder.h"
-#include "socket_address.h"
-#include "window_name.h"
+#include "ipc/runtime_folder.h"
+#include "ipc/socket_address.h"
+#include "ipc/window_name.h"
 
 namespace ipc {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "message.h"
+#include "ipc/message.h"
 
 namespace ipc {
 

@@ -1,4 +1,4 @@
-#include "remote_window.h"
+#include "ipc/remote_window.h"
 
 #include <dirent.h>
 #include <sys/socket.h>
@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "message.h"
-#include "runtime_folder.h"
-#include "socket_address.h"
-#include "transcript.h"
-#include "window_name.h"
+#include "core/transcript.h"
+#include "ipc/message.h"
+#include "ipc/runtime_folder.h"
+#include "ipc/socket_address.h"
+#include "ipc/window_name.h"
 
 namespace ipc {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 namespace ipc {
 

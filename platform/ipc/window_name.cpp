@@ -1,8 +1,8 @@
-#include "window_name.h"
+#include "ipc/window_name.h"
 
 #include <cstdio>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace ipc {
 namespace {

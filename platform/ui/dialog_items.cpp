@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialog_manager.h"
-#include "user.h"
+#include "ui/dialog_manager.h"
+#include "ui/user.h"
 
 using namespace ui;
 

@@ -1,13 +1,13 @@
 // Modal dialogs: building a window from its template, the modal message loop
 // with owner disabling and nesting, the message queue, and what user input
 // does in a dialog.
-#include "dialog_manager.h"
+#include "ui/dialog_manager.h"
 
 #include <algorithm>
 #include <deque>
 #include <map>
 
-#include "user.h"
+#include "ui/user.h"
 
 namespace ui {
 namespace {

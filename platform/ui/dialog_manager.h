@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "driver.h"
-#include "window.h"
+#include "ui/driver.h"
+#include "ui/window.h"
 
 namespace ui {
 

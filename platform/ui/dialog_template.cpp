@@ -1,11 +1,11 @@
-#include "dialog_template.h"
+#include "ui/dialog_template.h"
 
 #include <cctype>
 #include <deque>
 #include <optional>
 
-#include "ascii_case.h"
-#include "script_lexer.h"
+#include "core/ascii_case.h"
+#include "ui/resource_script_lexer.h"
 
 namespace ui {
 
@@ -235,7 +235,7 @@ class Parser {
         return fail(kw.line, "unknown control statement " + kw.text);
     }
 
-    Lexer lex_;
+    ResourceScriptLexer lex_;
     std::string& error_;
 };
 

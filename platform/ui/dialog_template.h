@@ -5,8 +5,9 @@
 //   CAPTION "\"Glimmora - Issue XX\""
 //   FONT 8, "MS Sans Serif"
 //   BEGIN
-//       CONTROL "Solutions", 201, "BUTTON", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 19, 100, 14
-//       CONTROL "ICON_2", -1, "STATIC", SS_ICON | WS_CHILD | WS_VISIBLE, 11, 133, 18, 20
+//       CONTROL "Solutions", 201, "BUTTON", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10,
+//       19, 100, 14 CONTROL "ICON_2", -1, "STATIC", SS_ICON | WS_CHILD | WS_VISIBLE, 11, 133, 18,
+//       20
 //   END
 //
 // Strings take C escapes (\" \\ \ooo \xHH) and "" for a quote; texts are
@@ -18,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wintypes.h"
+#include "core/wintypes.h"
 
 namespace ui {
 
@@ -56,7 +57,7 @@ inline constexpr DWORD LBS_SORT = 0x0002;
 enum class ControlKind { PushButton, GroupBox, Static, Icon, Frame, Edit, ListBox };
 
 struct ControlTemplate {
-    std::string text;       // for icons: the icon resource's name
+    std::string text;  // for icons: the icon resource's name
     int id = -1;
     std::string className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX" (upper case)
     DWORD style = 0;
@@ -66,7 +67,7 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    std::string name;  // upper case as written
+    std::string name;                  // upper case as written
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
     std::string caption;

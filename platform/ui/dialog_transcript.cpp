@@ -2,9 +2,9 @@
 // with its place and every control, and "enddialog" when it ends.
 #include <string>
 
-#include "cp1252.h"
-#include "dialog_manager.h"
-#include "transcript.h"
+#include "core/cp1252.h"
+#include "core/transcript.h"
+#include "ui/dialog_manager.h"
 
 namespace ui {
 namespace {

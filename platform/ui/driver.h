@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "window.h"
+#include "ui/window.h"
 
 namespace ui {
 
@@ -19,14 +19,14 @@ struct Size {
 // One piece of user input, aimed at a window of the program.
 struct Input {
     enum Kind {
-        Click,      // a push button was clicked (id)
-        Select,     // list box item clicked (id, index)
-        DblClick,   // list box item double-clicked (id, index)
+        Click,     // a push button was clicked (id)
+        Select,    // list box item clicked (id, index)
+        DblClick,  // list box item double-clicked (id, index)
         KeyEnter,
         KeyEscape,
-        KeyTab,     // Tab; backwards with shift
-        Close,      // the window menu's Close command (Alt+F4)
-        Focus,      // the user put the focus on a control (id) by mouse
+        KeyTab,  // Tab; backwards with shift
+        Close,   // the window menu's Close command (Alt+F4)
+        Focus,   // the user put the focus on a control (id) by mouse
     };
     Kind kind = Click;
     HWND window = nullptr;
@@ -36,7 +36,7 @@ struct Input {
 };
 
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
     virtual const char* name() const = 0;
 
@@ -53,9 +53,10 @@ public:
     virtual void create(HWND window) = 0;
     virtual void destroy(HWND window) = 0;
     virtual void show(HWND window) = 0;
-    virtual void move(HWND window) = 0;           // window->rect changed
+    virtual void move(HWND window) = 0;  // window->rect changed
     virtual void captionChanged(HWND window) = 0;
-    virtual void controlChanged(HWND window, Control& control) = 0;  // text, items, selection, enabled
+    virtual void controlChanged(HWND window,
+                                Control& control) = 0;  // text, items, selection, enabled
     virtual void focusChanged(HWND window) = 0;
     virtual void enabledChanged(HWND window) = 0;
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "driver.h"
-#include "program_end.h"
-#include "qt/qt_driver.h"
-#include "script_driver.h"
-#include "settings.h"
+#include "core/program_end.h"
+#include "core/settings.h"
+#include "ui/driver.h"
+#include "ui/qt/qt_driver.h"
+#include "ui/script/script_driver.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "ui/icons.h"
 
 #include <cctype>
 #include <map>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace ui {
 namespace {

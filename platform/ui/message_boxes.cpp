@@ -1,8 +1,8 @@
 // MessageBox and MessageBeep through the driver, with their transcript
 // events. A box is modal to its owner, which is disabled while it is up.
-#include "dialog_manager.h"
-#include "message_box.h"
-#include "transcript.h"
+#include "core/message_box.h"
+#include "core/transcript.h"
+#include "ui/dialog_manager.h"
 
 namespace ui {
 namespace {

@@ -3,8 +3,8 @@
 // program's message queue, message boxes and window placement.
 #pragma once
 
-#include "message_box.h"  // MessageBox, MessageBeep
-#include "wintypes.h"
+#include "core/message_box.h"  // MessageBox, MessageBeep
+#include "core/wintypes.h"
 
 struct RECT {
     int left = 0;

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "ui/window.h"
 
 ui::Control* WindowObj::control(int id) {
     for (auto& c : controls)

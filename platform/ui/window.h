@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog_template.h"
-#include "user.h"
+#include "ui/dialog_template.h"
+#include "ui/user.h"
 
 namespace ui {
 
@@ -21,7 +21,7 @@ struct Control {
     int selection = -1;              // list box selection, -1 for none
     int limit = 30000;               // edit typing limit (EM_LIMITTEXT)
     bool enabled = true;
-    void* native = nullptr;          // the driver's widget
+    void* native = nullptr;  // the driver's widget
 };
 
 }  // namespace ui
@@ -31,10 +31,10 @@ struct WindowObj {
     const ui::DialogTemplate* tmpl = nullptr;
     std::string caption;  // Windows-1252 bytes
     HWND owner = nullptr;
-    RECT rect;            // the window's rectangle on the screen, pixels
-    RECT client;          // the client area on the screen, pixels
+    RECT rect;    // the window's rectangle on the screen, pixels
+    RECT client;  // the client area on the screen, pixels
     std::vector<ui::Control> controls;
-    int focusId = 0;      // control with the focus, 0 for none
+    int focusId = 0;  // control with the focus, 0 for none
     bool enabled = true;
     bool shown = false;
     bool ended = false;

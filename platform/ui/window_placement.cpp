@@ -1,7 +1,7 @@
 // Window relations and placement: the owner, the desktop window, window
 // rectangles, the screen size and moving a window.
-#include "dialog_manager.h"
-#include "user.h"
+#include "ui/dialog_manager.h"
+#include "ui/user.h"
 
 using namespace ui;
 

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
-#include "cp1252.h"
-#include "file_lookup.h"
+#include "core/command_line.h"
+#include "core/cp1252.h"
+#include "core/file_lookup.h"
+#include "core/program_end.h"
+#include "core/settings.h"
+#include "core/transcript.h"
 #include "pcx_picture.h"
 #include "picture_window.h"
-#include "program_end.h"
-#include "settings.h"
-#include "transcript.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "command_line.h"
+#include "core/command_line.h"
+#include "core/program_end.h"
+#include "core/transcript.h"
 #include "player.h"
-#include "program_end.h"
-#include "transcript.h"
 
 namespace {
 

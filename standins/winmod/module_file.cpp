@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "cp1252.h"
-#include "file_lookup.h"
+#include "core/cp1252.h"
+#include "core/file_lookup.h"
 #include "mod_layout.h"
 
 namespace winmod {

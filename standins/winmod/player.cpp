@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "audio_out.h"
+#include "core/transcript.h"
+#include "core/wintypes.h"
+#include "ipc/registration.h"
+#include "ipc/remote_window.h"
 #include "module_file.h"
-#include "registration.h"
-#include "remote_window.h"
-#include "transcript.h"
-#include "wintypes.h"
 
 namespace winmod {
 namespace {

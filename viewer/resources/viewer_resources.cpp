@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog_template.h"
 #include "embedded_files.h"
-#include "icons.h"
+#include "ui/dialog_template.h"
+#include "ui/icons.h"
 
 namespace {
 constexpr std::string_view kScriptName = "glimview.rc";

@@ -1,4 +1,4 @@
-#include "qt_controls.h"
+#include "ui/qt/qt_controls.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -11,9 +11,9 @@
 #include <QTextOption>
 #include <map>
 
-#include "icons.h"
-#include "qt_icon.h"
-#include "qt_text.h"
+#include "ui/icons.h"
+#include "ui/qt/qt_icon.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "qt_dialog_window.h"
+#include "ui/qt/qt_dialog_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "qt_look.h"
-#include "qt_text.h"
+#include "ui/qt/qt_look.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui::qt {
 namespace {

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "qt_controls.h"
-#include "qt_input.h"
-#include "window.h"
+#include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_input.h"
+#include "ui/window.h"
 
 class QKeyEvent;
 class QMouseEvent;

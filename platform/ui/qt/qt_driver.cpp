@@ -1,17 +1,17 @@
-#include "qt_driver.h"
+#include "ui/qt/qt_driver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScreen>
 
-#include "ctl3d.h"
-#include "qt_application.h"
-#include "qt_controls.h"
-#include "qt_dialog_window.h"
-#include "qt_input.h"
-#include "qt_look.h"
-#include "qt_message_box.h"
+#include "core/ctl3d.h"
+#include "ui/qt/qt_application.h"
+#include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_dialog_window.h"
+#include "ui/qt/qt_input.h"
+#include "ui/qt/qt_look.h"
+#include "ui/qt/qt_message_box.h"
 
 namespace ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "driver.h"
+#include "ui/driver.h"
 
 namespace ui {
 std::unique_ptr<Driver> MakeQtDriver();

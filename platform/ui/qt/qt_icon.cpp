@@ -1,4 +1,4 @@
-#include "qt_icon.h"
+#include "ui/qt/qt_icon.h"
 
 #include <algorithm>
 #include <cstdint>

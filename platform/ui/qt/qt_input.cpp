@@ -1,4 +1,4 @@
-#include "qt_input.h"
+#include "ui/qt/qt_input.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "qt_dialog_window.h"
+#include "ui/qt/qt_dialog_window.h"
 
 namespace ui::qt {
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <deque>
 
-#include "driver.h"
+#include "ui/driver.h"
 
 namespace ui::qt {
 

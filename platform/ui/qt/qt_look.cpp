@@ -1,4 +1,4 @@
-#include "qt_look.h"
+#include "ui/qt/qt_look.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "ascii_case.h"
+#include "core/ascii_case.h"
 
 namespace ui::qt {
 namespace {

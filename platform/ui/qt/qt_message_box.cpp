@@ -1,4 +1,4 @@
-#include "qt_message_box.h"
+#include "ui/qt/qt_message_box.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <cstring>
 
-#include "qt_look.h"
-#include "qt_text.h"
+#include "ui/qt/qt_look.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui::qt {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window.h"
+#include "ui/window.h"
 
 namespace ui::qt {
 

@@ -1,6 +1,6 @@
-#include "qt_text.h"
+#include "ui/qt/qt_text.h"
 
-#include "cp1252.h"
+#include "core/cp1252.h"
 
 namespace ui::qt {
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "article_buffer.h"
-#include "ctl3d.h"
-#include "qt/qt_driver.h"
+#include "core/ctl3d.h"
+#include "ui/qt/qt_driver.h"
 #include "viewer_resources.h"
 
 namespace desktop {

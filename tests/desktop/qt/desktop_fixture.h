@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "user.h"
-#include "window.h"
+#include "ui/driver.h"
+#include "ui/user.h"
+#include "ui/window.h"
 
 namespace desktop {
 

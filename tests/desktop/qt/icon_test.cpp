@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "desktop_fixture.h"
-#include "icons.h"
-#include "qt/qt_icon.h"
+#include "ui/icons.h"
+#include "ui/qt/qt_icon.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
-#include "dialog_manager.h"
+#include "ui/dialog_manager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <ostream>
 #include <string>
 
-#include "ctl3d.h"
+#include "core/ctl3d.h"
 #include "desktop_fixture.h"
 
 namespace {

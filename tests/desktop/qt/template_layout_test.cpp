@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ctl3d.h"
+#include "core/ctl3d.h"
 #include "desktop_fixture.h"
-#include "dialog_template.h"
 #include "text_dialog.h"
+#include "ui/dialog_template.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
+#include "core/cp1252.h"
 #include "reading_walk.h"
 #include "scenario.h"
 #include "temp_issue.h"

@@ -20,10 +20,10 @@
 #include <optional>
 #include <string>
 
-#include "dialog_manager.h"
-#include "qt/qt_driver.h"
+#include "core/transcript.h"
 #include "startup.h"
-#include "transcript.h"
+#include "ui/dialog_manager.h"
+#include "ui/qt/qt_driver.h"
 #include "viewer_resources.h"
 
 namespace reading {

@@ -11,14 +11,16 @@
 #include <string>
 
 #include "catalogue.h"
-#include "io_error.h"
-#include "message_box.h"
+#include "core/io_error.h"
+#include "core/message_box.h"
 
 namespace {
 
 struct Stopped {};
 
-int StopInsteadOfBox(HWND, const char*, const char*, UINT) { throw Stopped{}; }
+int StopInsteadOfBox(HWND, const char*, const char*, UINT) {
+    throw Stopped{};
+}
 
 std::string Folder() {
     static std::string dir = [] {

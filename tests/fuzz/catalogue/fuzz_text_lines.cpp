@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "io_error.h"
-#include "text_file.h"
+#include "core/io_error.h"
+#include "core/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::string path = [] {

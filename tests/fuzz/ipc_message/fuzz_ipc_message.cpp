@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "message.h"
+#include "ipc/message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto m = ipc::ParseMessage(data, size);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ipc/remote_window.h"
 #include "music_world.h"
-#include "remote_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "message.h"
+#include "ipc/message.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -8,9 +8,9 @@
 
 #include <cstring>
 
-#include "message.h"
+#include "ipc/message.h"
+#include "ipc/remote_window.h"
 #include "music_world.h"
-#include "remote_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "ipc/registration.h"
+#include "ipc/remote_window.h"
 #include "music_world.h"
-#include "registration.h"
-#include "remote_window.h"
 
 namespace {
 

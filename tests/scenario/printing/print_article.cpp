@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "default_printer.h"
+#include "core/program_end.h"
+#include "core/transcript.h"
+#include "gdi/default_printer.h"
 #include "printer_job.h"
 #include "printer_text_stream.h"
-#include "program_end.h"
-#include "transcript.h"
 
 namespace {
 

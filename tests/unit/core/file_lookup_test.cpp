@@ -1,4 +1,4 @@
-#include "file_lookup.h"
+#include "core/file_lookup.h"
 
 #include <gtest/gtest.h>
 

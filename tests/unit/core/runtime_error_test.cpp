@@ -1,12 +1,12 @@
-#include "runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "io_error.h"
-#include "program_end.h"
+#include "core/io_error.h"
+#include "core/program_end.h"
 
 TEST(RuntimeError, TextFillsTheTemplate) {
     EXPECT_EQ(RuntimeErrorText(2, 0x1A2B, 0x45), "Runtime error 002 at 1A2B:0045.");

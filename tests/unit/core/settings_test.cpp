@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "command_line.h"
-#include "cp1252.h"
+#include "core/command_line.h"
+#include "core/cp1252.h"
 
 TEST(Settings, VersionsAndScreens) {
     int major = 0, minor = 0;

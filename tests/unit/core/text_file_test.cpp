@@ -1,5 +1,5 @@
 // The line rule of issue text files, and the pending I/O error around them.
-#include "text_file.h"
+#include "core/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "io_error.h"
+#include "core/io_error.h"
 #include "temp_issue.h"
 
 namespace {

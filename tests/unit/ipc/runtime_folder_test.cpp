@@ -1,4 +1,4 @@
-#include "runtime_folder.h"
+#include "ipc/runtime_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

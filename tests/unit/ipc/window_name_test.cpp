@@ -1,4 +1,4 @@
-#include "window_name.h"
+#include "ipc/window_name.h"
 
 #include <gtest/gtest.h>
 

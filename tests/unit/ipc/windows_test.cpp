@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "registration.h"
-#include "remote_window.h"
-#include "runtime_folder.h"
+#include "ipc/registration.h"
+#include "ipc/remote_window.h"
+#include "ipc/runtime_folder.h"
 #include "temp_issue.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "user.h"
+#include "ui/user.h"
 
 namespace fake_ui {
 extern std::string TextBox;            // what GetDlgItemText gives for control 101

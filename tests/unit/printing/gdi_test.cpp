@@ -1,6 +1,6 @@
 // The device contexts: handles, extents, the abort procedure's place in the
 // escapes, where the PDF printer writes, and AnsiNext.
-#include "gdi.h"
+#include "gdi/gdi.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ansi.h"
-#include "default_printer.h"
-#include "device.h"
-#include "pdf_output.h"
-#include "recording_device.h"
+#include "gdi/ansi.h"
+#include "gdi/default_printer.h"
+#include "gdi/device.h"
+#include "gdi/pdf_output.h"
+#include "gdi/recording_device.h"
 
 namespace {
 

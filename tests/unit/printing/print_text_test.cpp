@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "article_buffer.h"
+#include "core/proc_instance.h"
+#include "core/program_end.h"
+#include "core/runtime_error.h"
 #include "fake_user.h"
 #include "printer_stream.h"
 #include "printing_fixture.h"
-#include "proc_instance.h"
-#include "program_end.h"
-#include "runtime_error.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "device.h"
-#include "io_error.h"
+#include "core/io_error.h"
+#include "gdi/device.h"
+#include "gdi/recording_device.h"
 #include "printer_text_stream.h"
-#include "recording_device.h"
 
 class PrintingTest : public ::testing::Test {
   protected:

@@ -16,10 +16,10 @@ if(NOT EXISTS ${_buffer})
 endif()
 add_library(glim_printing_command STATIC
   ${_viewer}/print_text.cpp ${_viewer}/printer_stream.cpp ${_buffer})
-target_include_directories(glim_printing_command PUBLIC ${CMAKE_SOURCE_DIR}/platform/ui)
+target_include_directories(glim_printing_command PUBLIC ${CMAKE_SOURCE_DIR}/platform)
 target_link_libraries(glim_printing_command PUBLIC glim_printing_stream)
 
 add_library(glim_printing_fake_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/fake_user.cpp)
-target_include_directories(glim_printing_fake_ui PUBLIC ${CMAKE_SOURCE_DIR}/platform/ui
+target_include_directories(glim_printing_fake_ui PUBLIC ${CMAKE_SOURCE_DIR}/platform
                                                         ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(glim_printing_fake_ui PUBLIC glim_core)

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "dialog_manager.h"
+#include "ui/dialog_manager.h"
 #include "ui_test_support.h"
 
 namespace {

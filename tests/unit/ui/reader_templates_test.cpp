@@ -7,8 +7,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "dialog_template.h"
-#include "icons.h"
+#include "ui/dialog_template.h"
+#include "ui/icons.h"
 #include "viewer_resources.h"
 
 namespace {

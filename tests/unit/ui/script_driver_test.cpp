@@ -1,7 +1,7 @@
 // The script driver's ends: the script running out while the program waits,
 // and actions that do not fit the screen. These end the process, so each
 // runs in a child.
-#include "script_driver.h"
+#include "ui/script/script_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <ostream>
 
-#include "script_driver.h"
+#include "ui/script/script_driver.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "dialog_template.h"
-#include "script_driver.h"
+#include "ui/dialog_template.h"
+#include "ui/script/script_driver.h"
 
 namespace uitest {
 namespace {

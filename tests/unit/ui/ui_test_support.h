@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "user.h"
-#include "window.h"
+#include "ui/user.h"
+#include "ui/window.h"
 
 namespace uitest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "article_buffer.h"
-#include "io_error.h"
+#include "core/io_error.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "io_error.h"
-#include "message_box.h"
+#include "core/io_error.h"
+#include "core/message_box.h"
 #include "temp_issue.h"
 
 namespace {

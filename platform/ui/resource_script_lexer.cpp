@@ -1,4 +1,4 @@
-#include "script_lexer.h"
+#include "ui/resource_script_lexer.h"
 
 #include <cctype>
 
@@ -44,7 +44,7 @@ std::string Token::describe() const {
     return text;
 }
 
-Token Lexer::next() {
+Token ResourceScriptLexer::next() {
     if (peeked_) {
         peeked_ = false;
         return ahead_;
@@ -52,7 +52,7 @@ Token Lexer::next() {
     return scan();
 }
 
-Token Lexer::peek() {
+Token ResourceScriptLexer::peek() {
     if (!peeked_) {
         ahead_ = scan();
         peeked_ = true;
@@ -60,7 +60,7 @@ Token Lexer::peek() {
     return ahead_;
 }
 
-void Lexer::skipSpaceAndComments() {
+void ResourceScriptLexer::skipSpaceAndComments() {
     while (pos_ < text_.size()) {
         char c = text_[pos_];
         if (c == '\n') {
@@ -83,7 +83,7 @@ void Lexer::skipSpaceAndComments() {
     }
 }
 
-Token Lexer::scan() {
+Token ResourceScriptLexer::scan() {
     skipSpaceAndComments();
     Token t;
     t.line = line_;
@@ -119,7 +119,7 @@ Token Lexer::scan() {
     }
 }
 
-Token Lexer::numberToken() {
+Token ResourceScriptLexer::numberToken() {
     Token t;
     t.line = line_;
     std::size_t start = pos_;
@@ -151,7 +151,7 @@ Token Lexer::numberToken() {
     return t;
 }
 
-bool Lexer::escape(std::string& out, Token& error) {
+bool ResourceScriptLexer::escape(std::string& out, Token& error) {
     // pos_ is on the character after the backslash.
     if (pos_ >= text_.size() || text_[pos_] == '\n') {
         error.text = "unterminated string";
@@ -209,7 +209,7 @@ bool Lexer::escape(std::string& out, Token& error) {
     }
 }
 
-Token Lexer::stringToken() {
+Token ResourceScriptLexer::stringToken() {
     Token t;
     t.line = line_;
     ++pos_;  // the opening quote

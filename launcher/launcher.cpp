@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "core/transcript.h"
 #include "launch_plan.h"
-#include "settings.h"
-#include "transcript.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script_driver.h"
+#include "ui/script/script_driver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "program_end.h"
-#include "transcript.h"
+#include "core/program_end.h"
+#include "core/transcript.h"
 
 namespace ui {
 namespace {

@@ -27,8 +27,8 @@
 #include <memory>
 #include <string>
 
-#include "driver.h"
-#include "settings.h"
+#include "core/settings.h"
+#include "ui/driver.h"
 
 namespace ui {
 

@@ -16,9 +16,9 @@ struct Token {
     std::string describe() const;
 };
 
-class Lexer {
+class ResourceScriptLexer {
   public:
-    explicit Lexer(std::string_view text) : text_(text) {}
+    explicit ResourceScriptLexer(std::string_view text) : text_(text) {}
     Token next();
     Token peek();
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "exec.h"
-#include "file_lookup.h"
+#include "core/exec.h"
+#include "core/file_lookup.h"
 
 namespace launcher {
 namespace {

@@ -1,0 +1,39 @@
+# Functions that lay out the build tree.
+
+# glimmora_add_folders(FOLDER...): adds the named subfolders of the current
+# folder, each with its own CMakeLists.txt. A folder that is not listed is not
+# built, so the list is the whole of what this folder holds.
+function(glimmora_add_folders)
+  foreach(folder IN LISTS ARGN)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+# glimmora_layer_headers(TARGET LAYER PUBLIC HEADER... [PRIVATE HEADER...]):
+# the include rules of one platform layer. Its own sources include every
+# header of the platform from platform/ ("core/settings.h", "ui/window.h").
+# Every other target that links TARGET sees only the PUBLIC headers, as
+# "LAYER/name.h", through a folder of links in the build tree; a PRIVATE header
+# included from outside the layer does not compile. The layer's own tests see
+# the private headers by linking TARGET_internal.
+function(glimmora_layer_headers target layer)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;PRIVATE")
+  set(public_root ${CMAKE_BINARY_DIR}/include)
+  file(REMOVE_RECURSE ${public_root}/${layer})
+  foreach(header IN LISTS arg_PUBLIC)
+    get_filename_component(folder ${public_root}/${layer}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${public_root}/${layer}/${header}
+         SYMBOLIC)
+  endforeach()
+  foreach(header IN LISTS arg_PUBLIC arg_PRIVATE)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "${layer}: no header ${header}")
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform
+                                       INTERFACE ${public_root})
+  add_library(${target}_internal INTERFACE)
+  target_include_directories(${target}_internal INTERFACE ${CMAKE_SOURCE_DIR}/platform)
+  target_link_libraries(${target}_internal INTERFACE ${target})
+endfunction()
