@@ -31,9 +31,8 @@ struct PrinterTextStream {
 // The one stream of the program.
 extern PrinterTextStream PrinterStream;
 
-// The abort procedure, and its callable instance (made by InitPrinterStream)
-// that the open registers with the printer.
-BOOL PrinterAbortProc(HDC dc, int code);
+// The callable instance of the abort procedure (made by InitPrinterStream, see
+// print_command.h) that the open registers with the printer.
 extern ABORTPROC PrinterAbortInstance;
 
 // Assigns the stream to the default printer ([windows] device of the profile)

@@ -12,7 +12,7 @@
 #include "core/version.h"
 #include "main_menu.h"
 #include "music.h"
-#include "printer_stream.h"
+#include "print_command.h"
 #include "text_dialog.h"
 #include "ui/user.h"
 

@@ -12,7 +12,7 @@
 #include "core/io_error.h"
 #include "core/proc_instance.h"
 #include "core/text_file.h"
-#include "printer_stream.h"
+#include "print_command.h"
 #include "ui/user.h"
 
 ShortText TextDialogFile;

@@ -14,7 +14,7 @@
 
 #include "gdi/device.h"
 #include "gdi/recording_device.h"
-#include "printer_job.h"
+#include "print_command.h"
 #include "printer_text_stream.h"
 
 namespace fs = std::filesystem;

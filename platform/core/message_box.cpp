@@ -38,26 +38,42 @@ const char* AnswerName(int answer) {
     }
 }
 
-int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-    if (boxHandler) return boxHandler(owner, text, caption, style);
+void WriteMessageBoxEvent(const char* ownerTemplate, const char* text, const char* caption,
+                          UINT style) {
     transcript::Event ev("messagebox");
-    ev.null("owner").text("text", text ? text : "");
+    if (ownerTemplate)
+        ev.text("owner", ownerTemplate);
+    else
+        ev.null("owner");
+    ev.text("text", text ? text : "");
     if (caption)
         ev.text("caption", caption);
     else
         ev.null("caption");
     ev.utf8List("style", MessageBoxStyleNames(style)).emit();
+}
+
+void WriteAnswerEvent(int answer) {
+    transcript::Event("answer").utf8("button", AnswerName(answer)).emit();
+}
+
+void WriteBeepEvent(UINT type) {
+    transcript::Event("beep").number("type", type).emit();
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    if (boxHandler) return boxHandler(owner, text, caption, style);
+    WriteMessageBoxEvent(nullptr, text, caption, style);
     std::fprintf(stderr, "%s%s%s\n", caption ? caption : "", caption ? ": " : "", text ? text : "");
     int answer = (style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    transcript::Event("answer").utf8("button", AnswerName(answer)).emit();
+    WriteAnswerEvent(answer);
     return answer;
 }
 
 BOOL MessageBeep(UINT type) {
-    if (beepHandler) {
+    if (beepHandler)
         beepHandler(type);
-    } else {
-        transcript::Event("beep").number("type", type).emit();
-    }
+    else
+        WriteBeepEvent(type);
     return TRUE;
 }

@@ -18,3 +18,12 @@ void SetMessageBeepHandler(MessageBeepHandler handler);
 #include <vector>
 std::vector<std::string> MessageBoxStyleNames(UINT style);
 const char* AnswerName(int answer);
+
+// The transcript events of a box and a beep, for every way of showing them:
+// "messagebox" with the owner's template name (null for no owner), the text,
+// the caption (null for none) and the style's names; "answer" with the button
+// that ended it; "beep" with its type.
+void WriteMessageBoxEvent(const char* ownerTemplate, const char* text, const char* caption,
+                          UINT style);
+void WriteAnswerEvent(int answer);
+void WriteBeepEvent(UINT type);

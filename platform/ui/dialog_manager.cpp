@@ -33,13 +33,6 @@ std::map<WPARAM, Input>& PendingInput() {
 }
 WPARAM nextInputKey = 1;
 
-// The message boxes and beeps go through the driver from the start, also
-// before the first dialog (the run-time error box at start-up).
-[[maybe_unused]] const bool handlersInstalled = [] {
-    InstallMessageBoxHandlers();
-    return true;
-}();
-
 LPARAM Notification(WORD code) {
     return MAKELPARAM(0, code);
 }
@@ -155,6 +148,16 @@ void SetEnabled(HWND window, bool enabled, Driver& driver) {
 
 }  // namespace
 
+OwnerDisabled::OwnerDisabled(HWND owner, Driver& driver)
+    : owner_(owner && IsRunningDialog(owner) && owner->enabled ? owner : nullptr), driver_(driver) {
+    if (owner_) SetEnabled(owner_, false, driver_);
+}
+
+void OwnerDisabled::End() {
+    if (owner_ && IsRunningDialog(owner_)) SetEnabled(owner_, true, driver_);
+    owner_ = nullptr;
+}
+
 int DialogUnitsToPixels(int units, int base, int per) {
     long long p = static_cast<long long>(units) * base;
     long long half = per / 2;
@@ -268,8 +271,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc) {
     w.proc = proc;
     BuildWindow(w, *t, owner, driver);
 
-    bool disabledOwner = owner && owner->enabled;
-    if (disabledOwner) SetEnabled(owner, false, driver);
+    OwnerDisabled ownerDisabled(owner, driver);
     driver.create(&w);
     Dialogs().push_back(&w);
 
@@ -296,7 +298,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc) {
     WriteDialogEnded(&w);
     Dialogs().erase(std::find(Dialogs().begin(), Dialogs().end(), &w));
     PurgeQueue(&w);
-    if (disabledOwner) SetEnabled(owner, true, driver);
+    ownerDisabled.End();
     driver.destroy(&w);
     return w.result;
 }

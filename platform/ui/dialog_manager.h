@@ -35,8 +35,25 @@ void SetFocusTo(HWND dialog, int id);
 // Pixels of a length in dialog units, rounded as MulDiv(units, base, 4 or 8).
 int DialogUnitsToPixels(int units, int base, int per);
 
-// The message boxes and beeps of message_box.h, shown through the driver.
+// The message boxes and beeps of message_box.h, shown through the driver
+// (the driver table puts them in place).
 void InstallMessageBoxHandlers();
+
+// Keeps a running dialog disabled while a message box or a dialog it owns is
+// up: disabled when made, enabled again by End (at the latest when it goes out
+// of scope) if it still runs. Nothing for no owner or one disabled already.
+class OwnerDisabled {
+  public:
+    OwnerDisabled(HWND owner, Driver& driver);
+    ~OwnerDisabled() { End(); }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+    void End();
+
+  private:
+    HWND owner_;
+    Driver& driver_;
+};
 
 // The transcript events of dialogs.
 void WriteDialogShown(HWND dialog);

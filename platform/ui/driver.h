@@ -35,8 +35,11 @@ struct Input {
     bool shift = false;
 };
 
+// What a driver does not need, it leaves to the defaults, which do nothing:
+// a driver without a screen of its own (the script driver) gives only its
+// sizes, its windows, its input and its message boxes.
 class Driver {
-  public:
+public:
     virtual ~Driver() = default;
     virtual const char* name() const = 0;
 
@@ -45,20 +48,19 @@ class Driver {
     virtual Size baseUnits(const DialogTemplate& tmpl) = 0;
     virtual Size screenSize() = 0;
     // What the window frame adds around the client area: left, top (caption
-    // included), right, bottom.
-    virtual RECT frameMargins(const DialogTemplate& tmpl) = 0;
+    // included), right, bottom. None by default.
+    virtual RECT frameMargins(const DialogTemplate&) { return RECT{}; }
 
     // Builds the native window for a dialog whose model is complete (controls
     // with their pixel rectangles), hidden.
     virtual void create(HWND window) = 0;
     virtual void destroy(HWND window) = 0;
-    virtual void show(HWND window) = 0;
-    virtual void move(HWND window) = 0;  // window->rect changed
-    virtual void captionChanged(HWND window) = 0;
-    virtual void controlChanged(HWND window,
-                                Control& control) = 0;  // text, items, selection, enabled
-    virtual void focusChanged(HWND window) = 0;
-    virtual void enabledChanged(HWND window) = 0;
+    virtual void show(HWND) {}
+    virtual void move(HWND) {}  // window->rect changed
+    virtual void captionChanged(HWND) {}
+    virtual void controlChanged(HWND, Control&) {}  // text, items, selection, enabled
+    virtual void focusChanged(HWND) {}
+    virtual void enabledChanged(HWND) {}
 
     // The next piece of user input. With wait, blocks until there is one (the
     // script driver ends the program with "script-end" when its script is
@@ -68,10 +70,12 @@ class Driver {
     // A modal message box; gives IDOK, IDYES or IDNO.
     virtual int messageBox(HWND owner, const std::string& text, const char* caption,
                            UINT style) = 0;
-    virtual void beep(UINT type) = 0;
+    virtual void beep(UINT) {}
 };
 
 // The driver in use, chosen once from GLIMMORA_DRIVER in the driver table.
+// Whenever the table makes a driver or is given one, the message boxes and
+// beeps of message_box.h go through the driver from then on.
 Driver& CurrentDriver();
 // For tests: use this driver from now on.
 void UseDriver(std::unique_ptr<Driver> driver);

@@ -4,6 +4,7 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "ui/dialog_manager.h"
 #include "ui/driver.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/script/script_driver.h"
@@ -36,16 +37,25 @@ std::unique_ptr<Driver> MakeNamedDriver(const std::string& name) {
     Halt(2);
 }
 
+// The driver from now on; its message boxes and beeps with it.
+void Install(std::unique_ptr<Driver> driver) {
+    Current() = std::move(driver);
+    if (Current()) InstallMessageBoxHandlers();
+}
+
 }  // namespace
 
 Driver& CurrentDriver() {
-    auto& driver = Current();
-    if (!driver) driver = MakeNamedDriver(settings::Driver());
-    return *driver;
+    if (!Current()) Install(MakeNamedDriver(settings::Driver()));
+    return *Current();
 }
 
 void UseDriver(std::unique_ptr<Driver> driver) {
-    Current() = std::move(driver);
+    Install(std::move(driver));
 }
 
 }  // namespace ui
+
+void StartWindowing() {
+    ui::InstallMessageBoxHandlers();
+}

@@ -44,6 +44,13 @@ inline constexpr UINT SWP_NOZORDER = 0x0004;
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 
+// For a program with windows, first of all: from here on its message boxes and
+// beeps are the driver's (GLIMMORA_DRIVER, made with the first box or dialog),
+// also those before the first dialog. Without it they are the driver's from
+// the first dialog on, and before that written to the transcript and
+// standard error (message_box.h).
+void StartWindowing();
+
 // Runs a modal dialog built from the named template (looked up regardless of
 // case) with the given owner (disabled while the dialog runs) and procedure;
 // gives the value passed to EndDialog, or -1 when the dialog cannot be created.

@@ -84,19 +84,11 @@ class ScriptDriver final : public Driver {
     const char* name() const override { return "script"; }
     Size baseUnits(const DialogTemplate&) override { return Size{6, 13}; }
     Size screenSize() override { return Size{screen_.width, screen_.height}; }
-    RECT frameMargins(const DialogTemplate&) override { return RECT{}; }
 
     void create(HWND window) override { windows_.push_back(window); }
     void destroy(HWND window) override {
         windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
     }
-    void show(HWND) override {}
-    void move(HWND) override {}
-    void captionChanged(HWND) override {}
-    void controlChanged(HWND, Control&) override {}
-    void focusChanged(HWND) override {}
-    void enabledChanged(HWND) override {}
-    void beep(UINT) override {}
 
     bool nextInput(Input& input, bool wait) override {
         // The script's user acts only when the program waits for it.

@@ -12,7 +12,7 @@
 #include "core/program_end.h"
 #include "core/transcript.h"
 #include "gdi/default_printer.h"
-#include "printer_job.h"
+#include "print_command.h"
 #include "printer_text_stream.h"
 
 namespace {

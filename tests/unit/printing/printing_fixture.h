@@ -76,6 +76,20 @@ class PrintingTest : public ::testing::Test {
         return out;
     }
 
+    // The stream's calls of one print of the print command: the default
+    // printer, the title, the open, the text with a line end, a second line
+    // end and the close (the command tests for an I/O error after each step;
+    // here the pending code stays for the test to read).
+    void PrintWholeText(const char* text) {
+        AssignDefaultPrinter(PrinterStream);
+        SetPrintTitle(PrinterStream, "Glimmora");
+        OpenPrinterForOutput(PrinterStream);
+        WritePrinterText(PrinterStream, text);
+        WritePrinterLineEnd(PrinterStream);
+        WritePrinterLineEnd(PrinterStream);
+        ClosePrinter(PrinterStream);
+    }
+
     // A stream on a new recording device context, open for output.
     void OpenStream() {
         AssignDefaultPrinter(PrinterStream);

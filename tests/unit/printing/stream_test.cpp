@@ -2,7 +2,6 @@
 // close; the 128-character buffer; the title; the pending I/O error.
 #include <gtest/gtest.h>
 
-#include "printer_job.h"
 #include "printing_fixture.h"
 
 namespace {
@@ -20,7 +19,7 @@ void PrintTo(const StreamCase& c, std::ostream* os) {
 class StreamTest : public PrintingTest, public ::testing::WithParamInterface<StreamCase> {};
 
 TEST_P(StreamTest, PrintsTheTextThenTwoLineEndsAndEndsTheLastPage) {
-    PrintOnDefaultPrinter(GetParam().text.c_str());
+    PrintWholeText(GetParam().text.c_str());
     EXPECT_EQ(Drawn(), GetParam().expected);
     EXPECT_EQ(io::Pending(), 0);
     EXPECT_EQ(PrinterStream.Mode, PrinterStreamMode::Closed);
@@ -180,8 +179,8 @@ TEST_F(StreamBufferTest, TheCloseEndsTheDocumentEvenWhenTheLastPageFails) {
 }
 
 TEST_F(StreamBufferTest, EveryPrintHasItsOwnDeviceContext) {
-    PrintOnDefaultPrinter("a");
-    PrintOnDefaultPrinter("b");
+    PrintWholeText("a");
+    PrintWholeText("b");
     EXPECT_EQ(created.size(), 2u);
     EXPECT_EQ(recording->Calls("Release").size(), 2u);
 }
