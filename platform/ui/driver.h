@@ -39,7 +39,7 @@ struct Input {
 // a driver without a screen of its own (the script driver) gives only its
 // sizes, its windows, its input and its message boxes.
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
     virtual const char* name() const = 0;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,9 +29,11 @@ class PrintingTest : public ::testing::Test {
                 if (name.driver.empty()) return nullptr;
                 return std::make_unique<gdi::RecordingDevice>(recording);
             });
+        // One folder: a parameterised test's name has a '/'.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir = std::filesystem::temp_directory_path() /
-              ("glim-print-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("glim-print-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(dir);
         setenv("GLIMMORA_PROFILE", (dir / "win.ini").c_str(), 1);
         SetDevice("Test Printer,RECORD,NUL:");
@@ -74,20 +77,6 @@ class PrintingTest : public ::testing::Test {
             out += item;
         }
         return out;
-    }
-
-    // The stream's calls of one print of the print command: the default
-    // printer, the title, the open, the text with a line end, a second line
-    // end and the close (the command tests for an I/O error after each step;
-    // here the pending code stays for the test to read).
-    void PrintWholeText(const char* text) {
-        AssignDefaultPrinter(PrinterStream);
-        SetPrintTitle(PrinterStream, "Glimmora");
-        OpenPrinterForOutput(PrinterStream);
-        WritePrinterText(PrinterStream, text);
-        WritePrinterLineEnd(PrinterStream);
-        WritePrinterLineEnd(PrinterStream);
-        ClosePrinter(PrinterStream);
     }
 
     // A stream on a new recording device context, open for output.

@@ -1,49 +1,10 @@
-// The stream as the print command drives it: open, the text and two line ends,
-// close; the 128-character buffer; the title; the pending I/O error.
+// The stream: the 128-character buffer, the title, the open, the close and the
+// pending I/O error (the whole print of the command: print_command_test.cpp).
 #include <gtest/gtest.h>
 
 #include "printing_fixture.h"
 
 namespace {
-
-struct StreamCase {
-    const char* name;
-    std::string text;
-    std::string expected;
-};
-
-void PrintTo(const StreamCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class StreamTest : public PrintingTest, public ::testing::WithParamInterface<StreamCase> {};
-
-TEST_P(StreamTest, PrintsTheTextThenTwoLineEndsAndEndsTheLastPage) {
-    PrintWholeText(GetParam().text.c_str());
-    EXPECT_EQ(Drawn(), GetParam().expected);
-    EXPECT_EQ(io::Pending(), 0);
-    EXPECT_EQ(PrinterStream.Mode, PrinterStreamMode::Closed);
-    EXPECT_EQ(PrinterStream.DC, 0);
-}
-
-const StreamCase kStreamCases[] = {
-    {"a short text", "ab", "S(Glimmora) T(0,0,ab) P E D"},
-    {"an empty text ends one blank page", "", "S(Glimmora) P E D"},
-    {"a text ending with a form feed ends one more blank page", "ab\f",
-     "S(Glimmora) T(0,0,ab) P P E D"},
-    {"the two line ends can end the page", "a\r\nb\r\nc\r\nd",
-     "S(Glimmora) T(0,0,a) T(0,20,b) T(0,40,c) T(0,60,d) P P E D"},
-    {"behind a text's own line end they add two empty lines", "a\r\nb\r\nc\r\n\r\n",
-     "S(Glimmora) T(0,0,a) T(0,20,b) T(0,40,c) P P E D"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, StreamTest, ::testing::ValuesIn(kStreamCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
 
 using StreamBufferTest = PrintingTest;
 
@@ -176,13 +137,6 @@ TEST_F(StreamBufferTest, TheCloseEndsTheDocumentEvenWhenTheLastPageFails) {
     EXPECT_EQ(io::Pending(), 232);
     EXPECT_EQ(Drawn(), "P E D");
     EXPECT_EQ(PrinterStream.Mode, PrinterStreamMode::Closed);
-}
-
-TEST_F(StreamBufferTest, EveryPrintHasItsOwnDeviceContext) {
-    PrintWholeText("a");
-    PrintWholeText("b");
-    EXPECT_EQ(created.size(), 2u);
-    EXPECT_EQ(recording->Calls("Release").size(), 2u);
 }
 
 }  // namespace
