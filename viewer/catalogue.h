@@ -27,7 +27,6 @@ struct CategoryRecord {
 };
 
 // Categories 1..12 are IssueCatalogue[0..11]. Created at start-up.
-using IssueCatalogueTable = CategoryRecord[kCategoryCount];
 extern CategoryRecord* IssueCatalogue;
 extern ShortText IssueTitle;
 

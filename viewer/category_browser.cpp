@@ -6,7 +6,7 @@
 #include "core/exec.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
-#include "main_menu.h"
+#include "dialog_helpers.h"
 #include "text_dialog.h"
 #include "ui/user.h"
 

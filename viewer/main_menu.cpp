@@ -3,17 +3,10 @@
 #include "catalogue.h"
 #include "category_browser.h"
 #include "centre_window.h"
-#include "core/proc_instance.h"
+#include "dialog_helpers.h"
 #include "music.h"
 #include "text_dialog.h"
 #include "ui/user.h"
-
-int RunDialog(const char* templateName, HWND owner, DLGPROC proc) {
-    DLGPROC instance = MakeProcInstance(proc, ProgramInstance());
-    int result = DialogBox(ProgramInstance(), templateName, owner, instance);
-    FreeProcInstance(instance);
-    return result;
-}
 
 namespace {
 
@@ -25,7 +18,7 @@ void OpenCategory(HWND menu, int k) {
             ShowTextDialog(cat.categoryFile.view(), cat.title.view(), menu, false);
             return;
         case CategoryKind::Intro:
-            if (ShowIntro(menu) == 1) RunDialog("CATEGORY", menu, &CategoryDialogProc);
+            if (ShowIntro(menu) == IDOK) RunDialog("CATEGORY", menu, &CategoryDialogProc);
             return;
         default:
             RunDialog("CATEGORY", menu, &CategoryDialogProc);
@@ -54,26 +47,11 @@ BOOL MainMenuProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
             else if (id == kAboutId)
                 RunDialog("ABOUT", dialog, &SimpleDialogProc);
             else if (id >= kFirstCategoryId && id <= kLastCategoryId)
-                OpenCategory(dialog, id - 200);
+                OpenCategory(dialog, id - kCategoryButtonBase);
             return FALSE;
         }
         case WM_CLOSE:
             EndDialog(dialog, 0);
-            return FALSE;
-        default:
-            return FALSE;
-    }
-}
-
-BOOL SimpleDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    switch (msg) {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_COMMAND:
-            EndDialog(dialog, static_cast<int>(wParam));
-            return FALSE;
-        case WM_CLOSE:
-            EndDialog(dialog, 2);
             return FALSE;
         default:
             return FALSE;

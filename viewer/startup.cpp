@@ -10,6 +10,7 @@
 #include "core/program_end.h"
 #include "core/runtime_error.h"
 #include "core/version.h"
+#include "dialog_helpers.h"
 #include "main_menu.h"
 #include "music.h"
 #include "print_command.h"

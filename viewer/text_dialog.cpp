@@ -10,8 +10,8 @@
 #include "centre_window.h"
 #include "core/file_lookup.h"
 #include "core/io_error.h"
-#include "core/proc_instance.h"
 #include "core/text_file.h"
+#include "dialog_helpers.h"
 #include "print_command.h"
 #include "ui/user.h"
 
@@ -113,7 +113,5 @@ BOOL TextDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 void ShowTextDialog(std::string_view file, std::string_view caption, HWND owner, bool welcome) {
     TextDialogTitle = caption;
     TextDialogFile = file;
-    DLGPROC proc = MakeProcInstance(&TextDialogProc, ProgramInstance());
-    DialogBox(ProgramInstance(), welcome ? "WELCOMEANDLAST" : "VIEWER", owner, proc);
-    FreeProcInstance(proc);
+    RunDialog(welcome ? "WELCOMEANDLAST" : "VIEWER", owner, &TextDialogProc);
 }
