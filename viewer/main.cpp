@@ -2,12 +2,33 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/program_info.h"
 #include "core/transcript.h"
 #include "startup.h"
 #include "ui/user.h"
 #include "viewer_resources.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: glimview [PRETEND31]\n"
+    "The Glimmora reader: shows the issue of the current folder, the folder that\n"
+    "holds the catalogue GLIMMORA.CFG. Start it in the issue's folder, or start\n"
+    "glimmora FOLDER, which does that for you.\n"
+    "\n"
+    "  PRETEND31   run although the platform reports a version older than 3.1\n"
+    "  --help      show this help and end\n"
+    "  --version   show the version and end\n"
+    "\n"
+    "Printing goes to the printer named under [windows] device= in the profile\n"
+    "($GLIMMORA_PROFILE, else $XDG_CONFIG_HOME/glimmora/win.ini), else to the\n"
+    "system's default printer, else into a new PDF in the documents folder.\n"
+    "The manual page glimview(1) tells more.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    program_info::AnswerHelpOrVersion(argc, argv, "glimview", kHelp);
     std::string commandLine = JoinedCommandLine(argc, argv);
     transcript::Start("glimview", commandLine);
     StartWindowing();

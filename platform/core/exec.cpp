@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/ascii_case.h"
@@ -69,8 +70,16 @@ std::optional<std::string> FindProgram(std::string_view name) {
         return std::nullopt;
     if (auto other = profile::Lookup("programs", file); other && !other->empty())
         return OnPath(*other);
+    // Beside the running program (the build's bin folder, an installed bin/
+    // of the programs a user starts), then among the installed helpers of the
+    // same prefix, wherever that prefix is.
     std::string own = OwnFolder();
-    if (!own.empty() && IsExecutableFile(own + "/" + file)) return own + "/" + file;
+    if (!own.empty()) {
+        for (const char* dir : {"", "/../libexec/glimmora"}) {
+            std::filesystem::path candidate = own + dir + "/" + file;
+            if (IsExecutableFile(candidate.string())) return candidate.lexically_normal().string();
+        }
+    }
     return OnPath(file);
 }
 

@@ -1,8 +1,9 @@
 // WinExec: starts a program from a command line and does not wait for it.
 // The line is split at the first blank; the program name is matched without
 // case and without ".EXE" ("TUNECTL" -> tunectl, "WINMOD.EXE" -> winmod) and
-// looked up in the folder of the running program, then on PATH (relative PATH
-// entries are skipped: never the issue directory). A [programs] entry of the
+// looked up in the folder of the running program, then in ../libexec/glimmora/
+// beside it (where the helpers winmod and pbrush are installed), then on PATH
+// (relative PATH entries are skipped: never the issue directory). A [programs] entry of the
 // profile may name another program for a name (pbrush=eog). The rest of the
 // line goes to the program as one argument, unchanged; no shell is involved.
 // The child learns the show mode from GLIMMORA_SHOW.

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/window.h"
 
@@ -71,6 +73,16 @@ class Driver {
     virtual int messageBox(HWND owner, const std::string& text, const char* caption,
                            UINT style) = 0;
     virtual void beep(UINT) {}
+
+    // The folder chooser, opened in start and offering the recent folders
+    // first; notice, when not empty, says why the last choice was refused.
+    // Gives the folder chosen, or nothing when the user cancelled (so does a
+    // driver without a chooser).
+    virtual std::optional<std::string> chooseFolder(const std::string& /*start*/,
+                                                    const std::vector<std::string>& /*recent*/,
+                                                    const std::string& /*notice*/) {
+        return std::nullopt;
+    }
 };
 
 // The driver in use, chosen once from GLIMMORA_DRIVER in the driver table.

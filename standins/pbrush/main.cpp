@@ -6,12 +6,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/command_line.h"
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
 #include "core/program_end.h"
+#include "core/program_info.h"
 #include "core/settings.h"
 #include "core/transcript.h"
 #include "pcx_picture.h"
@@ -20,6 +22,18 @@
 namespace {
 
 constexpr const char* kCaption = "pbrush";
+
+constexpr const char* kHelp =
+    "Usage: pbrush FILE\n"
+    "The Glimmora picture program: shows the PCX picture FILE (of the current\n"
+    "folder, looked up like every issue file) in a window of its own until the\n"
+    "window is closed. The reader starts it for the pictures of an issue.\n"
+    "\n"
+    "  --help      show this help and end\n"
+    "  --version   show the version and end\n"
+    "\n"
+    "A picture it cannot show is named on standard error and in a message box,\n"
+    "and pbrush ends with exit code 1. The manual page pbrush(1) tells more.\n";
 
 std::string Trimmed(const std::string& s) {
     auto first = s.find_first_not_of(" \t");
@@ -88,7 +102,14 @@ void PictureEvent(const std::string& name, const std::string& path, const pbrush
 }  // namespace
 
 int main(int argc, char** argv) {
+    program_info::AnswerHelpOrVersion(argc, argv, "pbrush", kHelp);
+    // One file: the reader always gives it so, a name with blanks included.
+    if (argc != 2) program_info::UsageError("pbrush", "pbrush FILE");
     SDL_SetMainReady();
+    // The picture's window belongs to the reader's desktop entry, like the
+    // reader's own windows (the X11 window class, the Wayland application id).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "glimmora", 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "glimmora", 0);
     const std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("pbrush", line);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/program_info.h"
 #include "core/program_end.h"
 #include "core/transcript.h"
 #include "player.h"
@@ -26,6 +27,19 @@ void OwnDiskAudioFile() {
     ::setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 }
 
+constexpr const char* kHelp =
+    "Usage: winmod FILE\n"
+    "The Glimmora music player: plays the music module FILE of the current folder\n"
+    "over and over, without a window, until the remote tunectl closes it, stops it\n"
+    "or starts another track. The reader's music buttons drive it through tunectl;\n"
+    "it is installed among the reader's helpers, not for starting by hand.\n"
+    "\n"
+    "  --help      show this help and end\n"
+    "  --version   show the version and end\n"
+    "\n"
+    "A file it cannot play is named on standard error, and winmod ends with exit\n"
+    "code 1. The manual page winmod(1) tells more.\n";
+
 double RenderSeconds() {
     const char* v = std::getenv("WINMOD_RENDER_SECONDS");
     if (!v || !*v) return 0;
@@ -37,6 +51,9 @@ double RenderSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    program_info::AnswerHelpOrVersion(argc, argv, "winmod", kHelp);
+    // One file: the reader and the remote always give it so.
+    if (argc != 2) program_info::UsageError("winmod", "winmod FILE");
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("winmod", line);
     OwnDiskAudioFile();

@@ -34,8 +34,11 @@ void EnsureApplication() {
     static int argc = 1;
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    std::string base = name.substr(name.find_last_of('/') + 1);
-    QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(base.c_str()));
+    // Every window of the reader and its helpers belongs to the desktop entry
+    // glimmora.desktop: the window class (X11) and the application id
+    // (Wayland) name it, so that docks group the windows under its icon.
+    QCoreApplication::setApplicationName(QStringLiteral("glimmora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("glimmora"));
 }
 
 }  // namespace ui::qt

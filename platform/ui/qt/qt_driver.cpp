@@ -9,6 +9,7 @@
 #include "ui/qt/qt_application.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_dialog_window.h"
+#include "ui/qt/qt_folder_chooser.h"
 #include "ui/qt/qt_input.h"
 #include "ui/qt/qt_look.h"
 #include "ui/qt/qt_message_box.h"
@@ -103,6 +104,12 @@ class QtDriver final : public Driver {
             if (auto* dialog = dynamic_cast<DialogWindow*>(w); dialog && dialog->isVisible())
                 learnMargins(dialog);
         return queue_.pop(input);
+    }
+
+    std::optional<std::string> chooseFolder(const std::string& start,
+                                            const std::vector<std::string>& recent,
+                                            const std::string& notice) override {
+        return qt::RunFolderChooser(start, recent, notice);
     }
 
     int messageBox(HWND owner, const std::string& text, const char* caption, UINT style) override {

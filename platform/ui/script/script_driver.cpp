@@ -132,6 +132,19 @@ class ScriptDriver final : public Driver {
         return true;
     }
 
+    std::optional<std::string> chooseFolder(const std::string&, const std::vector<std::string>&,
+                                            const std::string&) override {
+        const Line& line = take();
+        const std::string& verb = line.words[0];
+        if (verb == "close" && line.words.size() == 1) return std::nullopt;
+        if (verb == "choose" && line.words.size() >= 2) {
+            // The path as written (not lower-cased), blanks inside it kept.
+            std::string path = line.text.substr(line.text.find_first_of(" \t"));
+            return path.substr(path.find_first_not_of(" \t"));
+        }
+        fail(line, "the folder chooser is up; only 'choose PATH' or 'close' fit");
+    }
+
     int messageBox(HWND, const std::string&, const char*, UINT style) override {
         const Line& line = take();
         if (line.words[0] != "answer" || line.words.size() != 2)

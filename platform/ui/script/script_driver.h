@@ -9,6 +9,8 @@
 //   key enter | key escape | key tab | key shift+tab
 //   close               the window menu's Close command
 //   answer ok | answer yes | answer no   end the message box with that button
+//   choose PATH         answer the folder chooser with the folder PATH
+//                       (close cancels it)
 //
 // Actions are taken only while the program waits for input (a dialog's
 // message loop, a message box); polling for input without waiting gets none.
@@ -19,7 +21,8 @@
 //        ({"ev":"script-end"} is written first);
 //   124  an action does not fit what is on the screen: a missing or disabled
 //        control, an item index out of range, an answer while no box is up or
-//        one the box does not offer, a dialog action while a box is up, an
+//        one the box does not offer, a dialog action while the folder chooser
+//        is up, a dialog action while a box is up, an
 //        unknown action, or a script file that cannot be read ({"ev":"error"}
 //        with a text naming the script line is written first).
 #pragma once

@@ -1,0 +1,84 @@
+#include "check_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "check_issue.h"
+#include "check_line_ends.h"
+#include "core/file_lookup.h"
+#include "launch_plan.h"
+
+namespace launcher {
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kProblems = 1;
+constexpr int kNoIssue = 2;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora --help tells "
+                 "more)\n");
+    return kNoIssue;
+}
+
+// Mends the line ends of the issue's text files; gives whether all went well.
+bool FixLineEnds() {
+    bool ok = true;
+    for (const std::string& name : IssueTextFiles()) {
+        std::string path = ResolveIssueFile(name);
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buf[8192];
+            while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+            std::fclose(f);
+        }
+        if (!ShapeOf(bytes).unixLineEnds()) continue;
+        if (std::string why = MendLineEnds(path); !why.empty()) {
+            std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
+                         why.c_str());
+            ok = false;
+            continue;
+        }
+        std::printf("%s: line ends mended, the old file kept as %s.orig\n", path.c_str(),
+                    path.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    bool fix = false;
+    std::vector<std::string> folders;
+    for (const std::string& a : args) {
+        if (a == "--fix-line-ends")
+            fix = true;
+        else if (a.size() > 2 && a.compare(0, 2, "--") == 0)
+            return Usage();
+        else
+            folders.push_back(a);
+    }
+    if (folders.size() > 1) return Usage();
+
+    Plan plan = PlanLaunch(folders);
+    if (!plan.error.empty()) {
+        std::fprintf(stderr, "glimmora: %s\n", plan.error.c_str());
+        return kNoIssue;
+    }
+    if (::chdir(plan.folder.c_str()) != 0) {
+        std::fprintf(stderr, "glimmora: the folder %s cannot be opened: %s\n",
+                     plan.folder.c_str(), std::strerror(errno));
+        return kNoIssue;
+    }
+    bool mended = !fix || FixLineEnds();
+    std::vector<Problem> problems = CheckIssue();
+    for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
+    std::fflush(stdout);
+    return problems.empty() && mended ? kClean : kProblems;
+}
+
+}  // namespace launcher

@@ -1,0 +1,102 @@
+#include "open_issue.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/message_box.h"
+#include "core/settings.h"
+#include "core/transcript.h"
+#include "launch_plan.h"
+#include "recent_issues.h"
+#include "ui/folder_chooser.h"
+
+namespace launcher {
+namespace {
+
+constexpr const char* kCaption = "Glimmora reader";
+
+// Whether a window can reach a user: the script driver's user always, else a
+// display of a desktop. Qt's invisible platforms (tests) have nobody to
+// answer a box.
+bool CanShowWindows() {
+    if (settings::ScriptDriver()) return true;
+    if (const char* qpa = std::getenv("QT_QPA_PLATFORM"); qpa && *qpa)
+        return std::strcmp(qpa, "offscreen") != 0 && std::strcmp(qpa, "minimal") != 0;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// The message's sentences and its reason on lines of their own: the box does
+// not wrap long lines.
+std::string BoxLines(std::string text) {
+    for (std::size_t at = 0; (at = text.find(". ", at)) != std::string::npos; at += 2)
+        text.replace(at, 2, ".\n");
+    if (auto colon = text.find(": "); colon != std::string::npos) text.replace(colon, 2, ":\n");
+    return text;
+}
+
+int Fail(const std::string& text, int code) {
+    transcript::Event("error").utf8("text", text).emit();
+    std::fprintf(stderr, "glimmora: %s\n", text.c_str());
+    if (CanShowWindows()) MessageBox(nullptr, BoxLines(text).c_str(), kCaption, MB_OK | MB_ICONHAND);
+    return code;
+}
+
+std::string CurrentFolder() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+}
+
+// The issues read lately that still are issues, newest first.
+std::vector<std::string> RecentIssues() {
+    std::vector<std::string> issues;
+    for (std::string& folder : ReadRecentIssues())
+        if (HoldsCatalogue(folder)) issues.push_back(std::move(folder));
+    return issues;
+}
+
+}  // namespace
+
+int OpenIssue(const std::vector<std::string>& args) {
+    Plan plan = PlanLaunch(args);
+    if (!plan.error.empty() && args.empty()) {
+        if (!CanShowWindows())
+            return Fail(plan.error + " There is no display for choosing another.", kNoIssue);
+        ui::FolderRequest request;
+        request.recent = RecentIssues();
+        request.start = request.recent.empty() ? CurrentFolder() : request.recent.front();
+        request.refusal = [](const std::string& folder) {
+            return PlanLaunch({folder}).error;
+        };
+        std::optional<std::string> chosen = ui::ChooseFolder(request);
+        if (!chosen) return 0;
+        plan = PlanLaunch({*chosen});
+    }
+    if (!plan.error.empty()) return Fail(plan.error, kNoIssue);
+
+    auto viewer = FindViewer();
+    if (!viewer)
+        return Fail("The reader glimview is not installed next to glimmora nor on PATH.",
+                    kNoViewer);
+    if (::chdir(plan.folder.c_str()) != 0)
+        return Fail(
+            "The folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
+            kNoIssue);
+
+    RememberIssue(plan.folder);
+    std::vector<char*> viewerArgv{viewer->data()};
+    for (auto& a : plan.viewerArgs) viewerArgv.push_back(a.data());
+    viewerArgv.push_back(nullptr);
+    ::execv(viewer->c_str(), viewerArgv.data());
+    return Fail("The reader " + *viewer + " cannot be started: " + std::strerror(errno) + ".",
+                kCannotStart);
+}
+
+}  // namespace launcher

@@ -1,0 +1,38 @@
+// The chooser's loop, written once for both drivers: each showing of the
+// chooser is a "chooser" event; a refused folder shows it again with the
+// reason, opened where the user was.
+#include "ui/folder_chooser.h"
+
+#include "core/transcript.h"
+#include "ui/dialog_manager.h"
+#include "ui/driver.h"
+
+namespace ui {
+namespace {
+
+// Programs whose only window is the chooser have message boxes too.
+[[maybe_unused]] const bool handlersInstalled = [] {
+    InstallMessageBoxHandlers();
+    return true;
+}();
+
+}  // namespace
+
+std::optional<std::string> ChooseFolder(const FolderRequest& request) {
+    std::string start = request.start;
+    std::string notice;
+    for (;;) {
+        transcript::Event ev("chooser");
+        ev.utf8("start", start).utf8List("recent", request.recent);
+        if (!notice.empty()) ev.utf8("notice", notice);
+        ev.emit();
+        std::optional<std::string> folder =
+            CurrentDriver().chooseFolder(start, request.recent, notice);
+        if (!folder) return std::nullopt;
+        notice = request.refusal ? request.refusal(*folder) : std::string();
+        if (notice.empty()) return folder;
+        start = *folder;
+    }
+}
+
+}  // namespace ui
