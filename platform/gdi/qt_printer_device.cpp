@@ -1,5 +1,6 @@
 #include "gdi/qt_printer_device.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <system_error>
 
 #include "core/cp1252.h"
+#include "gdi/pdf_page.h"
+#include "gdi/print_report.h"
 #include "gdi/qt_app.h"
 
 namespace gdi {
@@ -31,6 +34,7 @@ class QtPrinterDevice : public Device {
         if (pdf_) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setResolution(kPdfResolution);
+            printer_.setPageLayout(PdfPageLayout());
             if (!pdf_->newFile) printer_.setOutputFileName(QString::fromStdString(pdf_->path));
         } else {
             printer_.setPrinterName(queue->printerName());
@@ -87,6 +91,7 @@ class QtPrinterDevice : public Device {
         }
         painter_.setFont(font_);
         pageEnded_ = false;
+        pages_ = 1;
         return 1;
     }
 
@@ -104,6 +109,7 @@ class QtPrinterDevice : public Device {
             ok = std::filesystem::file_size(printer_.outputFileName().toStdString(), ec) > 0 && !ec;
         }
         reserved_.clear();
+        if (ok) ReportDone();
         return ok ? 1 : SP_ERROR;
     }
 
@@ -120,7 +126,20 @@ class QtPrinterDevice : public Device {
     bool OpenPendingPage() {
         if (!pageEnded_) return true;
         pageEnded_ = false;
-        return printer_.newPage();
+        if (!printer_.newPage()) return false;
+        ++pages_;
+        return true;
+    }
+
+    // Where the finished document went.
+    void ReportDone() {
+        if (pdf_) {
+            ReportPrintedPdf(QFileInfo(printer_.outputFileName()).absoluteFilePath().toStdString(),
+                             pages_);
+        } else {
+            std::string queue = printer_.printerName().toStdString();
+            ReportPrintedQueue(queue, NewestJobOf(queue), pages_);
+        }
     }
 
     void DropReservedFile() {
@@ -137,6 +156,7 @@ class QtPrinterDevice : public Device {
     std::optional<PdfTarget> pdf_;
     std::string reserved_;  // a new file made for this document, until it is written
     bool pageEnded_ = false;
+    int pages_ = 0;  // pages begun in this document
 };
 
 }  // namespace
