@@ -70,8 +70,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         return kNoIssue;
     }
     if (::chdir(plan.folder.c_str()) != 0) {
-        std::fprintf(stderr, "glimmora: the folder %s cannot be opened: %s\n",
-                     plan.folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "glimmora: the folder %s cannot be opened: %s\n", plan.folder.c_str(),
+                     std::strerror(errno));
         return kNoIssue;
     }
     bool mended = !fix || FixLineEnds();

@@ -138,9 +138,8 @@ class CatalogueWalk {
     bool atEnd() { return file_.Eof(); }
     bool failed() {
         if (io::Pending() == 0) return false;
-        add(number_ > 0 ? number_ : 0,
-            "cannot be read (error " + std::to_string(io::TakeResult()) +
-                "): the reader ends with its run-time error box");
+        add(number_ > 0 ? number_ : 0, "cannot be read (error " + std::to_string(io::TakeResult()) +
+                                           "): the reader ends with its run-time error box");
         return true;
     }
     void add(int line, std::string what) {
@@ -190,7 +189,8 @@ class CatalogueWalk {
             read();
             if (room) articleFileNamed(std::string(line_.view()), number_, kind);
             read();
-            if (room && !(line_ == "NUL")) articleFileNamed(std::string(line_.view()), number_, kind);
+            if (room && !(line_ == "NUL"))
+                articleFileNamed(std::string(line_.view()), number_, kind);
             read();
         }
     }
@@ -277,8 +277,9 @@ void CheckText(const TextUseOf& text, std::vector<Problem>& problems) {
     }
     TextShape shape = ShapeOf(ReadWhole(text.name));
     if (shape.unixLineEnds()) {
-        add(1, "lines end with line feeds alone, no carriage returns: the reader shows the "
-               "whole file as one line (glimmora check --fix-line-ends mends it)");
+        add(1,
+            "lines end with line feeds alone, no carriage returns: the reader shows the "
+            "whole file as one line (glimmora check --fix-line-ends mends it)");
         return;
     }
     std::size_t lines = shape.lineLengths.size();

@@ -45,7 +45,8 @@ std::string BoxLines(std::string text) {
 int Fail(const std::string& text, int code) {
     transcript::Event("error").utf8("text", text).emit();
     std::fprintf(stderr, "glimmora: %s\n", text.c_str());
-    if (CanShowWindows()) MessageBox(nullptr, BoxLines(text).c_str(), kCaption, MB_OK | MB_ICONHAND);
+    if (CanShowWindows())
+        MessageBox(nullptr, BoxLines(text).c_str(), kCaption, MB_OK | MB_ICONHAND);
     return code;
 }
 
@@ -72,9 +73,7 @@ int OpenIssue(const std::vector<std::string>& args) {
         ui::FolderRequest request;
         request.recent = RecentIssues();
         request.start = request.recent.empty() ? CurrentFolder() : request.recent.front();
-        request.refusal = [](const std::string& folder) {
-            return PlanLaunch({folder}).error;
-        };
+        request.refusal = [](const std::string& folder) { return PlanLaunch({folder}).error; };
         std::optional<std::string> chosen = ui::ChooseFolder(request);
         if (!chosen) return 0;
         plan = PlanLaunch({*chosen});

@@ -25,8 +25,8 @@ bool IsLetterPaper(int widthMm, int heightMm) {
 QPageSize::PageSizeId LocalePaper() {
     locale_t locale = ::newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
     if (!locale) return QPageSize::A4;
-    bool letter =
-        IsLetterPaper(LocaleNumber(_NL_PAPER_WIDTH, locale), LocaleNumber(_NL_PAPER_HEIGHT, locale));
+    bool letter = IsLetterPaper(LocaleNumber(_NL_PAPER_WIDTH, locale),
+                                LocaleNumber(_NL_PAPER_HEIGHT, locale));
     ::freelocale(locale);
     return letter ? QPageSize::Letter : QPageSize::A4;
 }

@@ -1,6 +1,7 @@
 #include "scenario.h"
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,11 @@ RunResult Scenario::run() const {
     pid_t pid = ::fork();
     if (pid == 0) {
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
+        if (captureOutput) {
+            int out = ::open(file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = ::open(file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
+        }
         ::execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -154,5 +160,10 @@ RunResult Scenario::run() const {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    return ReadTranscript(transcriptPath(), exitCode);
+    RunResult result = ReadTranscript(transcriptPath(), exitCode);
+    if (captureOutput) {
+        result.out = ReadFile(file("stdout.txt"));
+        result.err = ReadFile(file("stderr.txt"));
+    }
+    return result;
 }

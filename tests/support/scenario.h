@@ -27,6 +27,8 @@ struct RunResult {
     int exitCode = -1;  // -1 when the program did not end in time (it is killed)
     Transcript transcript;
     std::string transcriptText;
+    std::string out;  // standard output and error, with captureOutput
+    std::string err;
 };
 
 struct Scenario {
@@ -41,6 +43,9 @@ struct Scenario {
     // a temporary folder removed after the run when empty. Give one that
     // outlives the run when programs started by the program may still write.
     std::string workDir;
+    // Standard output and error go to files of workDir and into the result,
+    // instead of the test's own.
+    bool captureOutput = false;
 
     // Defaults: GLIMMORA_DRIVER=script, GLIMMORA_EXEC=record, a private
     // XDG_RUNTIME_DIR, QT_QPA_PLATFORM=offscreen, an empty profile.

@@ -75,7 +75,8 @@ const std::vector<FileCase>& Cases() {
         {"random bytes", "NOISE.PCX", "NOISE.PCX", [] { return RandomFile(3); }, 0, 0, 0},
         {"empty file", "EMPTY.PCX", "EMPTY.PCX", [] { return std::string(); }, 0, 0, 0},
         {"missing name", "GONE.PCX", nullptr, nullptr, 0, 0, 0},
-        {"no name", "", nullptr, nullptr, 0, 0, 0},
+        // An empty argument: no command line at all is a usage error instead.
+        {"empty name", "", nullptr, nullptr, 0, 0, 0},
     };
     return cases;
 }
@@ -85,7 +86,7 @@ Scenario PbrushIn(const TempIssue& issue, const FileCase& c) {
     Scenario s;
     s.program = "pbrush";
     s.cwd = issue.path();
-    if (*c.arg) s.args = {c.arg};
+    s.args = {c.arg};
     s.timeoutSeconds = 20;
     return s;
 }
@@ -136,10 +137,7 @@ RunResult RunWindowed(const TempIssue& issue, const FileCase& c) {
         ::setenv("GLIMMORA_TRANSCRIPT", transcriptPath.c_str(), 1);
         ::setenv("GLIMMORA_PROFILE", issue.file("win.ini").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        if (*c.arg)
-            ::execl(program.c_str(), program.c_str(), c.arg, static_cast<char*>(nullptr));
-        else
-            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), c.arg, static_cast<char*>(nullptr));
         _exit(127);
     }
     auto read = [&] {
