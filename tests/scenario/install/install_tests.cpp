@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,9 @@ class Installed : public ::testing::Test {
     }
 
     std::string bin(const std::string& program) const { return prefix_ + "/bin/" + program; }
+    std::string helper(const std::string& program) const {
+        return prefix_ + "/libexec/glimmora/" + program;
+    }
 
     // The sample issue, copied to a folder of its own.
     std::string sampleIssue(const std::string& name = "issue") const {
@@ -89,8 +93,13 @@ class Installed : public ::testing::Test {
 };
 
 TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
-    for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"})
+    for (const char* program : {"glimview", "tunectl", "glimmora"})
         EXPECT_TRUE(IsExecutable(bin(program))) << program;
+    // The helpers that only the reader and the remote start.
+    for (const char* program : {"winmod", "pbrush"}) {
+        EXPECT_TRUE(IsExecutable(helper(program))) << program;
+        EXPECT_FALSE(fs::exists(bin(program))) << program;
+    }
 
     const std::string entry = prefix_ + "/share/applications/glimmora.desktop";
     ASSERT_TRUE(fs::exists(entry));
@@ -102,11 +111,75 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
     EXPECT_NE(text.find("\nMimeType=inode/directory;\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=glimmora\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nName=Glimmora reader\n"), std::string::npos) << text;
+    // The class of the reader's windows: the entry's own name.
+    EXPECT_NE(text.find("\nStartupWMClass=glimmora\n"), std::string::npos) << text;
 
     for (int size : {48, 64, 256}) {
         std::string icon = prefix_ + "/share/icons/hicolor/" + std::to_string(size) + "x" +
                            std::to_string(size) + "/apps/glimmora.png";
         EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
+    }
+}
+
+TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
+    for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"}) {
+        SCOPED_TRACE(program);
+        const std::string page = prefix_ + "/share/man/man1/" + program + ".1";
+        ASSERT_TRUE(fs::exists(page));
+        std::string out;
+        // Warnings of the formatter (-ww) go to the same output and fail the test.
+        ASSERT_EQ(Shell("MANWIDTH=80 man --warnings -P cat -l '" + page + "'", out), 0) << out;
+        std::string upper = program;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(out.rfind(upper + "(1)", 0), 0u) << out.substr(0, 200);
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SEE ALSO"})
+            EXPECT_NE(out.find("\n" + std::string(section) + "\n"), std::string::npos) << section;
+        EXPECT_NE(out.find(std::string(program) + " - "), std::string::npos) << "no NAME line";
+        EXPECT_NE(out.find("--version"), std::string::npos);
+        EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    }
+}
+
+// The installed reader and remote find the helpers in libexec/glimmora/ of
+// their own prefix, with nothing of the build on PATH.
+TEST_F(Installed, TheReaderAndTheRemoteFindTheirHelpersInLibexec) {
+    const std::string issue = sampleIssue();
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        std::string script;
+        const char* cmdline;
+        std::string found;
+    } cases[] = {
+        {"the remote starts the player",
+         bin("tunectl"),
+         {"1.MOD"},
+         "",
+         "WINMOD.EXE 1.MOD",
+         helper("winmod")},
+        {"the reader starts the remote", bin("glimview"), {}, "", "TUNECTL 1.MOD", bin("tunectl")},
+        {"the reader starts the picture program",
+         bin("glimview"),
+         {},
+         "key enter\npress 211\nkey enter\n",
+         "PBRUSH RACING.PCX",
+         helper("pbrush")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root_.file("work/transcript.jsonl"));
+        ProgramRun run = launch(c.args, issue);
+        run.programPath = c.program;
+        run.script = c.script;
+        RunResult r = run.run();
+        bool seen = false;
+        for (const auto& e : r.transcript.all("exec")) {
+            if (Str(e, "cmdline") != c.cmdline) continue;
+            seen = true;
+            EXPECT_EQ(Str(e, "program"), c.found);
+        }
+        EXPECT_TRUE(seen) << r.transcriptText;
     }
 }
 
@@ -166,18 +239,27 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     fs::create_directories(empty);
     std::ofstream(empty + "/INTRO.TXT") << "Not an issue.\r\n";
 
-    // The launcher refuses the folder and starts nothing.
+    // The launcher refuses the folder in the reader's own message box and
+    // starts nothing.
     for (const std::string& folder : {empty, root_.file("not-there")}) {
         SCOPED_TRACE(folder);
         fs::remove(root_.file("work/transcript.jsonl"));
-        RunResult r = launch({folder}, root_.file("elsewhere")).run();
+        ProgramRun run = launch({folder}, root_.file("elsewhere"));
+        run.script = "answer ok\n";
+        RunResult r = run.run();
         EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
         EXPECT_TRUE(r.transcript.all("start").empty()) << r.transcriptText;
         std::string error = Str(r.transcript.first("error"), "text");
         EXPECT_NE(error.find(folder), std::string::npos) << error;
+        auto box = r.transcript.first("messagebox");
+        EXPECT_EQ(Str(box, "caption"), "Glimmora reader") << r.transcriptText;
+        EXPECT_NE(Str(box, "text").find(folder), std::string::npos) << r.transcriptText;
+        EXPECT_EQ(r.transcript.trail("answer"), (std::vector<std::string>{"answer IDOK"}));
     }
     fs::remove(root_.file("work/transcript.jsonl"));
-    RunResult noIssue = launch({empty}, root_.file("elsewhere")).run();
+    ProgramRun noIssueRun = launch({empty}, root_.file("elsewhere"));
+    noIssueRun.script = "answer ok\n";
+    RunResult noIssue = noIssueRun.run();
     EXPECT_NE(Str(noIssue.transcript.first("error"), "text").find("GLIMMORA.CFG"),
               std::string::npos);
 
@@ -214,6 +296,9 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
         ProgramRun run = launch({issue}, root_.file("elsewhere"));
         run.programPath = lonely + "/glimmora";
         run.env["PATH"] = c.path;
+        // Without a reader the launcher's box is answered; with one, the
+        // reader waits at its welcome text.
+        if (c.exitCode != 125) run.script = "answer ok\n";
         RunResult r = run.run();
         EXPECT_EQ(r.exitCode, c.exitCode) << r.transcriptText;
         EXPECT_EQ(r.transcript.all("start").size(), c.exitCode == 125 ? 1u : 0u)
