@@ -1,0 +1,187 @@
+// What a print tells the user, and where its text lies on the page: the
+// reader's print into a PDF writes the "printed" event and one line on
+// standard error; the PDF page keeps 12.7 mm margins on every side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "scenario.h"
+#include "temp_issue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMarginPt = 12.7 / 25.4 * 72;  // 36 points
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& pdf) {
+    std::smatch m;
+    std::string info = Output("pdfinfo '" + pdf + "' 2>/dev/null");
+    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
+}
+
+class PrintFeedback : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        issue_.copySampleIssue();
+        fs::create_directories(work_.file("out"));
+    }
+
+    // The reader prints its welcome text on the printer of the profile.
+    RunResult printWelcome(const std::string& device) {
+        std::ofstream(work_.file("win.ini")) << "[windows]\ndevice=" << device << "\n";
+        Scenario s;
+        s.program = "glimview";
+        s.cwd = issue_.path();
+        s.workDir = work_.path();
+        s.script = "press 103\nanswer yes\n";
+        s.captureOutput = true;
+        // No print reaches a printer of this machine by accident.
+        s.env["CUPS_SERVER"] = work_.file("no-scheduler.sock");
+        fs::remove(s.transcriptPath());
+        return s.run();
+    }
+
+    TempIssue issue_;
+    TempIssue work_;
+};
+
+TEST_F(PrintFeedback, APdfPrintSaysWhereItWent) {
+    const std::string named = work_.file("out/welcome.pdf");
+    struct Case {
+        const char* name;
+        std::string device;
+    } cases[] = {
+        {"a file named", "Sample,PDF,PDF:" + named},
+        {"a new file in a folder", "Sample,PDF,PDF:" + work_.file("out") + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = printWelcome(c.device);
+        EXPECT_EQ(r.exitCode, 125) << r.transcriptText << r.err;
+        auto printed = r.transcript.all("printed");
+        ASSERT_EQ(printed.size(), 1u) << r.transcriptText;
+        const std::string file = Str(printed[0], "file");
+        EXPECT_EQ(fs::path(file).parent_path(), fs::path(work_.file("out")));
+        if (c.device.back() != '/') {
+            EXPECT_EQ(file, named);
+        }
+        const int pages = PdfPages(file);
+        EXPECT_GE(pages, 1);
+        EXPECT_EQ(Int(printed[0], "pages"), pages);
+        // After the document has ended, not before.
+        auto trail = r.transcript.trail();
+        auto at = std::find(trail.begin(), trail.end(), "printed");
+        EXPECT_TRUE(at != trail.begin() && std::find(trail.begin(), at, "print") != at);
+
+        const std::string line = "Printed " + std::to_string(pages) +
+                                 (pages == 1 ? " page" : " pages") + " to " + file + "\n";
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Printed "), r.err.rfind("Printed ")) << "one line only";
+        fs::remove(file);
+    }
+}
+
+TEST_F(PrintFeedback, NoPrintNoWordOfIt) {
+    std::ofstream(work_.file("win.ini"))
+        << "[windows]\ndevice=Sample,PDF,PDF:" << work_.file("out/x.pdf") << "\n";
+    Scenario s;
+    s.program = "glimview";
+    s.cwd = issue_.path();
+    s.workDir = work_.path();
+    s.script = "press 103\nanswer no\n";
+    s.captureOutput = true;
+    RunResult r = s.run();
+    EXPECT_TRUE(r.transcript.all("printed").empty()) << r.transcriptText;
+    EXPECT_EQ(r.err.find("Printed"), std::string::npos) << r.err;
+}
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+// The words of a PDF with their boxes in points, and the page size.
+std::vector<Word> PdfWords(const std::string& pdf, double& width, double& height) {
+    std::string xml = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::smatch m;
+    width = height = 0;
+    std::regex page(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    if (std::regex_search(xml, m, page)) {
+        width = std::stod(m[1]);
+        height = std::stod(m[2]);
+    }
+    std::vector<Word> words;
+    std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+         ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+TEST_F(PrintFeedback, TheTextStaysInsideTheMarginsOfThePage) {
+    // Lines wider than the page (broken at its right edge), tabs, and pages
+    // enough to fill each to its bottom.
+    std::string article;
+    for (int i = 1; i <= 150; ++i) {
+        article += std::to_string(i) + "\tThe text of line " + std::to_string(i);
+        if (i % 9 == 0)
+            for (int w = 0; w < 40; ++w) article += " wide" + std::to_string(w);
+        article += "\r\n";
+    }
+    const std::string text = work_.file("article.txt");
+    std::ofstream(text, std::ios::binary) << article;
+    const std::string pdf = work_.file("out/margins.pdf");
+    std::ofstream(work_.file("win.ini")) << "[windows]\ndevice=Sample,PDF,PDF:" << pdf << "\n";
+
+    Scenario s;
+    s.programPath = PRINT_ARTICLE;
+    s.args = {text};
+    s.workDir = work_.path();
+    s.captureOutput = true;
+    s.env["GLIMMORA_DRIVER"] = "qt";
+    RunResult r = s.run();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    double width = 0, height = 0;
+    std::vector<Word> words = PdfWords(pdf, width, height);
+    ASSERT_GT(words.size(), 1000u);
+    // A4 in points, as the C locale's paper is.
+    EXPECT_NEAR(width, 595.3, 0.5);
+    EXPECT_NEAR(height, 841.9, 0.5);
+    constexpr double kSlack = 0.5;
+    double left = width, right = 0, top = height, bottom = 0;
+    for (const Word& w : words) {
+        left = std::min(left, w.xMin);
+        right = std::max(right, w.xMax);
+        top = std::min(top, w.yMin);
+        bottom = std::max(bottom, w.yMax);
+        EXPECT_GE(w.xMin, kMarginPt - kSlack) << w.text;
+        EXPECT_LE(w.xMax, width - kMarginPt + kSlack) << w.text;
+        EXPECT_GE(w.yMin, kMarginPt - kSlack) << w.text;
+        EXPECT_LE(w.yMax, height - kMarginPt + kSlack) << w.text;
+    }
+    // The text starts at the margin and the broken lines reach its other side.
+    EXPECT_NEAR(left, kMarginPt, 1.0);
+    EXPECT_NEAR(top, kMarginPt, 4.0);
+    EXPECT_GT(right, width - kMarginPt - 15);
+    EXPECT_GT(bottom, height - kMarginPt - 72);
+}
+
+}  // namespace
