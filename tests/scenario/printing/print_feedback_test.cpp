@@ -2,12 +2,16 @@
 // reader's print into a PDF writes the "printed" event and one line on
 // standard error; the PDF page keeps 12.7 mm margins on every side.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "scenario.h"
 #include "temp_issue.h"
@@ -52,12 +56,14 @@ class PrintFeedback : public ::testing::Test {
         s.captureOutput = true;
         // No print reaches a printer of this machine by accident.
         s.env["CUPS_SERVER"] = work_.file("no-scheduler.sock");
+        s.env["DBUS_SESSION_BUS_ADDRESS"] = bus_;
         fs::remove(s.transcriptPath());
         return s.run();
     }
 
     TempIssue issue_;
     TempIssue work_;
+    std::string bus_;  // the session bus the reader is given; none when empty
 };
 
 TEST_F(PrintFeedback, APdfPrintSaysWhereItWent) {
@@ -108,6 +114,81 @@ TEST_F(PrintFeedback, NoPrintNoWordOfIt) {
     RunResult r = s.run();
     EXPECT_TRUE(r.transcript.all("printed").empty()) << r.transcriptText;
     EXPECT_EQ(r.err.find("Printed"), std::string::npos) << r.err;
+}
+
+// A session bus of the test's own, with the stand-in notification service on
+// it when asked for.
+class PrivateBus {
+  public:
+    PrivateBus(const std::string& log, bool withService) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        daemon_ = ::fork();
+        if (daemon_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execl(DBUS_DAEMON, DBUS_DAEMON, "--session", "--nofork", "--print-address=1",
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(out[1]);
+        char buf[512];
+        ssize_t n = ::read(out[0], buf, sizeof buf - 1);
+        ::close(out[0]);
+        if (n <= 0) return;
+        address_.assign(buf, static_cast<std::size_t>(n));
+        address_.erase(address_.find_last_not_of("\n") + 1);
+        if (!withService) return;
+        service_ = ::fork();
+        if (service_ == 0) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+            ::execl(FAKE_NOTIFICATIONS, FAKE_NOTIFICATIONS, log.c_str(),
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && ReadFile(log).find("ready") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~PrivateBus() {
+        for (pid_t pid : {service_, daemon_}) {
+            if (pid <= 0) continue;
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    const std::string& address() const { return address_; }
+
+  private:
+    pid_t daemon_ = -1;
+    pid_t service_ = -1;
+    std::string address_;
+};
+
+TEST_F(PrintFeedback, ThePrintIsANotificationWhenTheDesktopShowsThem) {
+    const std::string log = work_.file("notifications.log");
+    for (bool service : {true, false}) {
+        SCOPED_TRACE(service ? "a notification service" : "a bus without one");
+        fs::remove(log);
+        PrivateBus bus(log, service);
+        ASSERT_FALSE(bus.address().empty());
+        if (service) {
+            ASSERT_NE(ReadFile(log).find("ready"), std::string::npos);
+        }
+        bus_ = bus.address();
+        RunResult r = printWelcome("Sample,PDF,PDF:" + work_.file("out/told.pdf"));
+        auto printed = r.transcript.first("printed");
+        const std::string text = "Printed " + std::to_string(Int(printed, "pages")) + " page" +
+                                 (Int(printed, "pages") == 1 ? "" : "s") + " to " +
+                                 work_.file("out/told.pdf");
+        // Standard error says it in every case.
+        EXPECT_NE(r.err.find(text + "\n"), std::string::npos) << r.err;
+        if (service) {
+            EXPECT_EQ(ReadFile(log),
+                      "ready\nGlimmora reader|glimmora|Glimmora reader|" + text + "\n");
+        } else {
+            EXPECT_FALSE(fs::exists(log));
+        }
+    }
 }
 
 struct Word {
