@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -263,6 +264,66 @@ TEST_F(PrintFeedback, TheTextStaysInsideTheMarginsOfThePage) {
     EXPECT_NEAR(top, kMarginPt, 4.0);
     EXPECT_GT(right, width - kMarginPt - 15);
     EXPECT_GT(bottom, height - kMarginPt - 72);
+}
+
+}  // namespace
+
+namespace {
+
+// A print on a CUPS queue (a private scheduler's cups-pdf queue as the
+// system's default) names the queue and the job.
+TEST(PrintFeedbackOnAQueue, APrintOnAQueueSaysTheQueueAndTheJob) {
+    TempIssue work;
+    const std::string cups = "/tmp/glim-cupsfb-" + std::to_string(::getpid());
+    std::string started =
+        Output(std::string(CUPS_PDF_QUEUE) + " start " + cups + " 2>&1; echo rc=$?");
+    if (started.find("rc=77") != std::string::npos)
+        GTEST_SKIP() << "no local CUPS PDF queue on this machine: " << started;
+    ASSERT_NE(started.find("rc=0"), std::string::npos) << started;
+    const std::string socket = cups + "/cups.sock";
+    const fs::path out = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/root") / "PDF";
+    std::set<fs::path> before;
+    if (fs::exists(out))
+        for (const auto& e : fs::directory_iterator(out)) before.insert(e.path());
+
+    const std::string text = work.file("article.txt");
+    std::ofstream(text, std::ios::binary) << "Queue page one\r\n\fQueue page two\r\n";
+    std::ofstream(work.file("win.ini")) << "";
+    Scenario s;
+    s.programPath = PRINT_ARTICLE;
+    s.args = {text};
+    s.workDir = work.path();
+    s.captureOutput = true;
+    s.env["GLIMMORA_DRIVER"] = "qt";
+    s.env["CUPS_SERVER"] = socket;
+    RunResult r = s.run();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+
+    auto printed = r.transcript.first("printed");
+    EXPECT_EQ(Str(printed, "queue"), "GlimmoraPDF") << r.transcriptText;
+    EXPECT_EQ(Int(printed, "pages"), 2);
+    const int job = Int(printed, "job");
+    EXPECT_GT(job, 0) << r.transcriptText;
+    EXPECT_NE(r.err.find("Printed 2 pages on GlimmoraPDF (job " + std::to_string(job) + ")\n"),
+              std::string::npos)
+        << r.err;
+    // The scheduler knows the job by that id.
+    std::string jobs = Output("CUPS_SERVER='" + socket + "' lpstat -W all -o GlimmoraPDF 2>&1");
+    EXPECT_NE(jobs.find("GlimmoraPDF-" + std::to_string(job) + " "), std::string::npos) << jobs;
+
+    // The queue's PDF is not left behind in the printing user's folder.
+    for (int i = 0; i < 100; ++i) {
+        bool removed = false;
+        if (fs::exists(out))
+            for (const auto& e : fs::directory_iterator(out))
+                if (!before.count(e.path()) && PdfPages(e.path()) > 0)
+                    removed = fs::remove(e.path());
+        if (removed) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Output(std::string(CUPS_PDF_QUEUE) + " stop " + cups + " 2>&1");
+    std::error_code ec;
+    fs::remove_all(cups, ec);
 }
 
 }  // namespace
