@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "check_issue.h"
 #include "check_line_ends.h"
@@ -25,26 +26,37 @@ int Usage() {
     return kNoIssue;
 }
 
+std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[8192];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 // Mends the line ends of the issue's text files; gives whether all went well.
+// A catalogue with Unix line ends names its articles only once it is mended,
+// so the files are looked for again after each pass that mended one.
 bool FixLineEnds() {
     bool ok = true;
-    for (const std::string& name : IssueTextFiles()) {
-        std::string path = ResolveIssueFile(name);
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[8192];
-            while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-            std::fclose(f);
+    std::set<std::string> tried;
+    for (bool again = true; again;) {
+        again = false;
+        for (const std::string& name : IssueTextFiles()) {
+            std::string path = ResolveIssueFile(name);
+            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            if (std::string why = MendLineEnds(path); !why.empty()) {
+                std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
+                             why.c_str());
+                ok = false;
+                continue;
+            }
+            std::printf("%s: line ends mended, the old file kept as %s.orig\n", path.c_str(),
+                        path.c_str());
+            again = true;
         }
-        if (!ShapeOf(bytes).unixLineEnds()) continue;
-        if (std::string why = MendLineEnds(path); !why.empty()) {
-            std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
-                         why.c_str());
-            ok = false;
-            continue;
-        }
-        std::printf("%s: line ends mended, the old file kept as %s.orig\n", path.c_str(),
-                    path.c_str());
     }
     return ok;
 }

@@ -2,8 +2,8 @@
 // It shows nothing.
 #include "command.h"
 #include "core/command_line.h"
-#include "core/program_info.h"
 #include "core/program_end.h"
+#include "core/program_info.h"
 #include "core/transcript.h"
 #include "platform_calls.h"
 

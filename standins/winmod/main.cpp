@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/command_line.h"
-#include "core/program_info.h"
 #include "core/program_end.h"
+#include "core/program_info.h"
 #include "core/transcript.h"
 #include "player.h"
 

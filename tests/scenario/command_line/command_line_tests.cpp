@@ -19,7 +19,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-RunResult RunProgram(const std::string& program, std::vector<std::string> args, const std::string& cwd) {
+RunResult RunProgram(const std::string& program, std::vector<std::string> args,
+                     const std::string& cwd) {
     Scenario s;
     s.program = program;
     s.args = std::move(args);

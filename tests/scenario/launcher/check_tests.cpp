@@ -182,6 +182,12 @@ TEST(Check, FixLineEndsMendsUnixTextsAndKeepsTheOldOnes) {
     const std::string unixText = "One\nTwo\n\nFour\n";
     dir.write("ART.TXT", unixText);
     dir.write("INTRO.TXT", "Welcome\nto the issue\n");
+    // The catalogue too: its articles are found once it is mended.
+    const std::string catalogue = ReadFile(dir.file("GLIMMORA.CFG"));
+    std::string unixCatalogue;
+    for (char c : catalogue)
+        if (c != '\r') unixCatalogue += c;
+    dir.write("GLIMMORA.CFG", unixCatalogue);
     const std::string untouched = ReadFile(dir.file("EXIT.TXT"));
 
     RunResult r = Check(dir.path(), {"--fix-line-ends"});
@@ -191,7 +197,8 @@ TEST(Check, FixLineEndsMendsUnixTextsAndKeepsTheOldOnes) {
     EXPECT_EQ(ReadFile(dir.file("INTRO.TXT")), "Welcome\r\nto the issue\r\n");
     EXPECT_EQ(ReadFile(dir.file("EXIT.TXT")), untouched);
     EXPECT_FALSE(fs::exists(dir.file("EXIT.TXT.orig")));
-    EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+    EXPECT_EQ(ReadFile(dir.file("GLIMMORA.CFG")), catalogue);
+    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
 
     // Mended once, the issue is clean; a second run changes nothing.
     RunResult again = Check(dir.path(), {"--fix-line-ends"});
