@@ -121,6 +121,47 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
     }
 }
 
+// On a real X display (Xvfb) the reader's dialogs and the picture program's
+// window carry the window class that the desktop entry names.
+TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
+    std::string out;
+    if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
+    const std::string entry = ReadFile(prefix_ + "/share/applications/glimmora.desktop");
+    const std::string key = "\nStartupWMClass=";
+    auto at = entry.find(key);
+    ASSERT_NE(at, std::string::npos) << entry;
+    const std::string wmClass =
+        entry.substr(at + key.size(), entry.find('\n', at + key.size()) - at - key.size());
+
+    const std::string issue = sampleIssue();
+    const std::string runtime = root_.file("xruntime");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
+    const std::string script = root_.file("windows.sh");
+    std::ofstream(script) << "cd '" << issue << "'\n"
+                          << "'" << bin("glimview") << "' & reader=$!\n"
+                          << "'" << helper("pbrush") << "' RACING.PCX & picture=$!\n"
+                          << "for i in $(seq 300); do\n"
+                          << "  n=$(xdotool search --onlyvisible --class '^" << wmClass
+                          << "$' 2>/dev/null | wc -l)\n"
+                          << "  [ \"$n\" -ge 2 ] && break; sleep 0.1\n"
+                          << "done\n"
+                          << "xdotool search --onlyvisible --class '^" << wmClass
+                          << "$' getwindowname %@\n"
+                          << "kill $reader $picture\n";
+    int rc = Shell(
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
+        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+            runtime + "' GLIMMORA_PROFILE='" + root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script + "' 2>/dev/null",
+        out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("Welcome to this issue..."), std::string::npos) << out;
+    EXPECT_NE(out.find("RACING.PCX"), std::string::npos) << out;
+}
+
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
     for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"}) {
         SCOPED_TRACE(program);
