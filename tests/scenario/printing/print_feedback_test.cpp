@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -217,9 +218,10 @@ std::vector<Word> PdfWords(const std::string& pdf, double& width, double& height
     return words;
 }
 
-TEST_F(PrintFeedback, TheTextStaysInsideTheMarginsOfThePage) {
-    // Lines wider than the page (broken at its right edge), tabs, and pages
-    // enough to fill each to its bottom.
+// Prints an article of lines wider than the page (broken at its right edge),
+// tabs, and pages enough to fill each to its bottom, into a PDF; gives its
+// file.
+std::string PrintLongArticle(const TempIssue& work, const std::map<std::string, std::string>& env) {
     std::string article;
     for (int i = 1; i <= 150; ++i) {
         article += std::to_string(i) + "\tThe text of line " + std::to_string(i);
@@ -227,43 +229,68 @@ TEST_F(PrintFeedback, TheTextStaysInsideTheMarginsOfThePage) {
             for (int w = 0; w < 40; ++w) article += " wide" + std::to_string(w);
         article += "\r\n";
     }
-    const std::string text = work_.file("article.txt");
+    const std::string text = work.file("article.txt");
     std::ofstream(text, std::ios::binary) << article;
-    const std::string pdf = work_.file("out/margins.pdf");
-    std::ofstream(work_.file("win.ini")) << "[windows]\ndevice=Sample,PDF,PDF:" << pdf << "\n";
+    const std::string pdf = work.file("out/margins.pdf");
+    std::ofstream(work.file("win.ini")) << "[windows]\ndevice=Sample,PDF,PDF:" << pdf << "\n";
 
     Scenario s;
     s.programPath = PRINT_ARTICLE;
     s.args = {text};
-    s.workDir = work_.path();
+    s.workDir = work.path();
     s.captureOutput = true;
+    s.env = env;
     s.env["GLIMMORA_DRIVER"] = "qt";
     RunResult r = s.run();
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return pdf;
+}
 
+// No word lies outside the margins, and the text reaches them.
+void ExpectInsideTheMargins(const std::string& pdf, double pageWidth, double pageHeight) {
     double width = 0, height = 0;
     std::vector<Word> words = PdfWords(pdf, width, height);
     ASSERT_GT(words.size(), 1000u);
-    // A4 in points, as the C locale's paper is.
-    EXPECT_NEAR(width, 595.3, 0.5);
-    EXPECT_NEAR(height, 841.9, 0.5);
+    EXPECT_NEAR(width, pageWidth, 0.5);
+    EXPECT_NEAR(height, pageHeight, 0.5);
     constexpr double kSlack = 0.5;
     double left = width, right = 0, top = height, bottom = 0;
+    int outside = 0;
     for (const Word& w : words) {
         left = std::min(left, w.xMin);
         right = std::max(right, w.xMax);
         top = std::min(top, w.yMin);
         bottom = std::max(bottom, w.yMax);
-        EXPECT_GE(w.xMin, kMarginPt - kSlack) << w.text;
-        EXPECT_LE(w.xMax, width - kMarginPt + kSlack) << w.text;
-        EXPECT_GE(w.yMin, kMarginPt - kSlack) << w.text;
-        EXPECT_LE(w.yMax, height - kMarginPt + kSlack) << w.text;
+        bool in = w.xMin >= kMarginPt - kSlack && w.xMax <= width - kMarginPt + kSlack &&
+                  w.yMin >= kMarginPt - kSlack && w.yMax <= height - kMarginPt + kSlack;
+        if (!in && ++outside <= 5)
+            ADD_FAILURE() << "\"" << w.text << "\" at " << w.xMin << "," << w.yMin << " to "
+                          << w.xMax << "," << w.yMax;
     }
+    EXPECT_EQ(outside, 0);
     // The text starts at the margin and the broken lines reach its other side.
     EXPECT_NEAR(left, kMarginPt, 1.0);
     EXPECT_NEAR(top, kMarginPt, 4.0);
     EXPECT_GT(right, width - kMarginPt - 15);
     EXPECT_GT(bottom, height - kMarginPt - 72);
+}
+
+TEST_F(PrintFeedback, TheTextStaysInsideTheMarginsOfAnA4Page) {
+    // The C locale's paper is A4.
+    std::string pdf = PrintLongArticle(work_, {{"LC_ALL", ""}, {"LC_PAPER", "C"}});
+    ExpectInsideTheMargins(pdf, 595.3, 841.9);
+}
+
+TEST_F(PrintFeedback, ALetterLocalePrintsOnLetterPaperWithTheSameMargins) {
+    const std::string locales = work_.file("locales");
+    fs::create_directories(locales);
+    std::string made =
+        Output("localedef -i en_US -f UTF-8 '" + locales + "/en_US.UTF-8' 2>&1; echo rc=$?");
+    if (made.find("rc=0") == std::string::npos)
+        GTEST_SKIP() << "cannot make the en_US locale here: " << made;
+    std::string pdf = PrintLongArticle(
+        work_, {{"LOCPATH", locales}, {"LC_ALL", ""}, {"LC_PAPER", "en_US.UTF-8"}});
+    ExpectInsideTheMargins(pdf, 612, 792);
 }
 
 }  // namespace
