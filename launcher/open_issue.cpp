@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/message_box.h"
 #include "core/settings.h"
 #include "core/transcript.h"
 #include "launch_plan.h"
 #include "recent_issues.h"
 #include "ui/folder_chooser.h"
+#include "ui/user.h"
 
 namespace launcher {
 namespace {
@@ -66,6 +66,8 @@ std::vector<std::string> RecentIssues() {
 }  // namespace
 
 int OpenIssue(const std::vector<std::string>& args) {
+    // The launcher's boxes are the reader's own.
+    StartWindowing();
     Plan plan = PlanLaunch(args);
     if (!plan.error.empty() && args.empty()) {
         if (!CanShowWindows())

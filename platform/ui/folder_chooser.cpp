@@ -4,19 +4,9 @@
 #include "ui/folder_chooser.h"
 
 #include "core/transcript.h"
-#include "ui/dialog_manager.h"
 #include "ui/driver.h"
 
 namespace ui {
-namespace {
-
-// Programs whose only window is the chooser have message boxes too.
-[[maybe_unused]] const bool handlersInstalled = [] {
-    InstallMessageBoxHandlers();
-    return true;
-}();
-
-}  // namespace
 
 std::optional<std::string> ChooseFolder(const FolderRequest& request) {
     std::string start = request.start;
