@@ -1,11 +1,13 @@
 // glimmora: the launcher. "glimmora [FOLDER] [ARGUMENTS...]" starts the reader
 // in an issue folder (open_issue.h); "glimmora check [FOLDER]" checks an issue
-// (check_command.h).
+// (check_command.h); "glimmora export [FOLDER] OUTDIR" writes it as a web
+// site (export_command.h).
 #include <string>
 #include <vector>
 
 #include "check_command.h"
 #include "core/program_info.h"
+#include "export_command.h"
 #include "open_issue.h"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 constexpr const char* kHelp =
     "Usage: glimmora [FOLDER] [ARGUMENTS...]\n"
     "       glimmora check [--fix-line-ends] [FOLDER]\n"
+    "       glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
     "Starts the Glimmora reader on the issue in FOLDER (the folder that holds\n"
     "GLIMMORA.CFG; a file in it will do). Without FOLDER the current folder is\n"
     "taken; when it holds no issue, a folder chooser opens at the issue read\n"
@@ -23,6 +26,9 @@ constexpr const char* kHelp =
     "                   when it is clean, 1 with problems, 2 for no issue\n"
     "  --fix-line-ends  with check: give text files with Unix line ends carriage\n"
     "                   returns, keeping each old file as FILE.orig\n"
+    "  export           write the issue in FOLDER as a web site into OUTDIR (new or\n"
+    "                   empty; --force writes into a full one, --audio renders the\n"
+    "                   music too); glimmora export --help tells more\n"
     "  --help           show this help and end\n"
     "  --version        show the version and end\n"
     "\n"
@@ -35,5 +41,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "check")
         return launcher::RunCheckCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args.front() == "export")
+        return launcher::RunExport({args.begin() + 1, args.end()});
     return launcher::OpenIssue(args);
 }

@@ -49,7 +49,8 @@ CategoryKind KindOf(const ShortText& line) {
 // Reads the article entries of a block, from the line L that follows its
 // ignored line. Gives back the line that ended them. cat is null for a
 // category the table has no room for: its entries are read and dropped.
-void ReadArticles(TextFile& file, CategoryRecord* cat, ShortText& line) {
+void ReadArticles(TextFile& file, CategoryRecord* cat, ShortText& line,
+                  MissingFileHandler onMissing) {
     int a = 0;
     while (line == "*") {
         ++a;
@@ -59,12 +60,12 @@ void ReadArticles(TextFile& file, CategoryRecord* cat, ShortText& line) {
         if (art) art->title = line.view();
         ReadLine(file, line);
         if (art) {
-            if (!FileExists(line.view())) StopWithMissingFile(line.view());
+            if (!FileExists(line.view())) onMissing(line.view());
             art->firstFile = line.view();
         }
         ReadLine(file, line);
         if (art) {
-            if (!(line == "NUL") && !FileExists(line.view())) StopWithMissingFile(line.view());
+            if (!(line == "NUL") && !FileExists(line.view())) onMissing(line.view());
             art->secondFile = line.view();
         }
         ReadLine(file, line);
@@ -74,7 +75,7 @@ void ReadArticles(TextFile& file, CategoryRecord* cat, ShortText& line) {
 
 }  // namespace
 
-void ReadCatalogue() {
+void ReadCatalogue(MissingFileHandler onMissing) {
     for (int k = 1; k <= kCategoryCount; ++k) Category(k).articleCount = 0;
     for (int k = 1; k <= kCategoryCount; ++k) Category(k).kind = CategoryKind::None;
 
@@ -112,13 +113,17 @@ void ReadCatalogue() {
             if (cat) cat->categoryFile = line.view();
             ReadLine(file, line);  // always ignored
             ReadLine(file, line);
-            ReadArticles(file, cat, line);
+            ReadArticles(file, cat, line, onMissing);
         }
         if (line == kEndLine) break;
     }
 
     file.Close();
     io::Check();
+}
+
+void ReadCatalogue() {
+    ReadCatalogue(&StopWithMissingFile);
 }
 
 bool FileExists(std::string_view name) {

@@ -46,3 +46,9 @@ bool FileExists(std::string_view name);
 // The box "The above file does not exist!" captioned with the name, then the
 // end of the program with exit code 0.
 [[noreturn]] void StopWithMissingFile(std::string_view name);
+
+// ReadCatalogue for a caller that goes on past missing article files: each
+// one that does not exist is handed to onMissing, and reading goes on with the
+// name stored as read.
+using MissingFileHandler = void (*)(std::string_view name);
+void ReadCatalogue(MissingFileHandler onMissing);

@@ -16,21 +16,10 @@ std::int16_t CurrentArticle = 0;
 namespace {
 
 void FillIntro(HWND dialog) {
-    TextFile file(Category(CurrentCategory).categoryFile.view());
-    file.Reset();
-    io::Check();
-    ShortText line;
-    for (int n = 0;;) {
-        bool end = file.Eof();
-        io::Check();
-        if (end || n >= kIntroLines) break;
-        ++n;
-        file.ReadLn(line);
-        io::Check();
-        SetDlgItemText(dialog, kFirstIntroLineId - 1 + n, line.c_str());
-    }
-    file.Close();
-    io::Check();
+    ShortText lines[kIntroLines];
+    int count = ReadIntroLines(Category(CurrentCategory).categoryFile.view(), lines);
+    for (int n = 1; n <= count; ++n)
+        SetDlgItemText(dialog, kFirstIntroLineId - 1 + n, lines[n - 1].c_str());
 }
 
 void OpenFile(HWND list, const ArticleRecord& article, std::string_view file) {
@@ -71,6 +60,23 @@ void OpenChosenArticle(HWND dialog) {
 }
 
 }  // namespace
+
+int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
+    TextFile file(name);
+    file.Reset();
+    io::Check();
+    int n = 0;
+    for (;;) {
+        bool end = file.Eof();
+        io::Check();
+        if (end || n >= kIntroLines) break;
+        file.ReadLn(lines[n++]);
+        io::Check();
+    }
+    file.Close();
+    io::Check();
+    return n;
+}
 
 int ShowIntro(HWND owner) {
     return RunDialog("INTRO", owner, &IntroDialogProc);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/fixed_text.h"
 #include "core/wintypes.h"
 
 // The category whose dialogs are open (1..12) and the article chosen last (1..60).
@@ -17,6 +18,10 @@ inline constexpr int kFirstPartId = 101;
 inline constexpr int kFirstIntroLineId = 201;
 inline constexpr int kIntroLines = 10;
 
+// Reads the first ten lines of an intro file, as INTRO shows them, into
+// lines; gives how many the file has (at most ten). A file that cannot be
+// read ends the program with the run-time error box.
+int ReadIntroLines(std::string_view file, ShortText (&lines)[kIntroLines]);
 // Runs INTRO; gives 1 for OK, 2 for Cancel, Escape or Close.
 int ShowIntro(HWND owner);
 BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,103 @@
+#include "export_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "export_output.h"
+#include "export_progress.h"
+#include "export_site.h"
+#include "launch_plan.h"
+#include "viewer_resources.h"
+
+namespace launcher {
+namespace {
+
+void Usage(std::FILE* to) {
+    std::fprintf(to,
+                 "Usage: glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
+                 "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
+                 "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
+                 "  --force  write into an OUTDIR that is not empty\n"
+                 "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n");
+}
+
+int Refuse(const std::string& text, int code) {
+    std::fprintf(stderr, "glimmora export: %s\n", text.c_str());
+    return code;
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args) {
+    bool force = false, audio = false, options = true;
+    std::vector<std::string> names;
+    for (const std::string& a : args) {
+        if (options && a == "--") {
+            options = false;
+        } else if (options && (a == "--help" || a == "-h")) {
+            Usage(stdout);
+            return kExportDone;
+        } else if (options && a == "--force") {
+            force = true;
+        } else if (options && a == "--audio") {
+            audio = true;
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            Usage(stderr);
+            return Refuse("there is no option " + a + ".", kExportNoIssue);
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.empty() || names.size() > 2) {
+        Usage(stderr);
+        return Refuse(
+            names.empty() ? "no output folder was given." : "too many folders were given.",
+            kExportNoIssue);
+    }
+    const std::string folder = names.size() == 2 ? names[0] : ".";
+    const std::string outArg = names.back();
+    if (outArg.empty()) return Refuse("the output folder's name is empty.", kExportNoIssue);
+
+    Plan plan = PlanLaunch({folder});
+    if (!plan.error.empty()) return Refuse(plan.error, kExportNoIssue);
+
+    std::error_code ec;
+    std::string outDir = std::filesystem::absolute(outArg, ec).lexically_normal().string();
+    if (ec)
+        return Refuse("the output folder " + outArg + " cannot be found: " + ec.message() + ".",
+                      kExportCannotWrite);
+    while (outDir.size() > 1 && outDir.back() == '/') outDir.pop_back();
+
+    site::OutputFolder out;
+    std::string error;
+    if (!out.Open(outDir, force, error)) return Refuse(error, kExportCannotWrite);
+    if (::chdir(plan.folder.c_str()) != 0)
+        return Refuse(
+            "the folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
+            kExportNoIssue);
+
+    RegisterViewerResources();
+    site::Progress progress(stderr);
+    site::ExportOptions exportOptions;
+    exportOptions.audio = audio;
+    site::ExportResult result = site::ExportIssue(exportOptions, out, progress, stderr);
+    if (!result.fatal.empty())
+        return Refuse(result.fatal + " The site in " + outDir + " is incomplete.",
+                      kExportCannotWrite);
+
+    std::string rendered = audio ? " (" + std::to_string(result.renders) + " rendered)" : "";
+    std::printf("Wrote %d pages, %d pictures and %d tracks%s to %s/index.html\n", result.pages,
+                result.pictures, result.tracks, rendered.c_str(), outDir.c_str());
+    if (result.missing > 0 || result.unusable > 0) {
+        std::fprintf(stderr, "glimmora export: %d file(s) missing, %d could not be converted\n",
+                     result.missing, result.unusable);
+        return kExportIncomplete;
+    }
+    return kExportDone;
+}
+
+}  // namespace launcher

@@ -1,0 +1,39 @@
+// The folder a site is written into. Files are only ever created inside it,
+// under names the exporter makes (never a name taken from the issue), each
+// first written to a new temporary file of the folder and then renamed into
+// place: a link left in the folder is replaced, never followed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace site {
+
+class OutputFolder {
+  public:
+    // Takes path (absolute) as the site's folder: creates it when it does not
+    // exist; refuses a folder that holds anything unless force is given.
+    // Gives false with a message for the user.
+    bool Open(const std::string& path, bool force, std::string& error);
+
+    const std::string& path() const { return path_; }
+
+    // Writes a whole file of the site.
+    bool Write(std::string_view name, std::string_view bytes, std::string& error);
+
+    // A file written by the caller through a stream: Begin gives a stream on a
+    // new temporary file (null on failure, with error set); Finish closes it
+    // and, when ok, puts it in place under name; otherwise it is removed.
+    std::FILE* Begin(std::string& error);
+    bool Finish(std::FILE* stream, std::string_view name, bool ok, std::string& error);
+
+    // Copies a file of the issue (an open descriptor of a regular file).
+    bool Copy(int fromFd, std::string_view name, std::string& error);
+
+  private:
+    std::string path_;
+    std::string pending_;  // the temporary file between Begin and Finish
+};
+
+}  // namespace site
