@@ -59,7 +59,8 @@ std::string Mnemonics(std::string_view text, bool underline) {
         }
         if (i + 1 == text.size()) break;  // a lone '&' at the end shows nothing
         auto next = static_cast<unsigned char>(text[++i]);
-        if (next == '&' || !underline) {
+        // A blank has no stroke to underline (and an empty <u> is no valid markup).
+        if (next == '&' || next == ' ' || next == '\t' || !underline) {
             AppendShown(out, next);
         } else {
             out += "<u>";

@@ -51,6 +51,7 @@ TEST(MnemonicHtml, UnderlinesTheMarkedCharacter) {
         {"double ampersand", "Tom && Jerry", "Tom &amp; Jerry"},
         {"lone at the end", "End&", "End"},
         {"marked special character", "&<", "<u>&lt;</u>"},
+        {"marked blank", "Tips & tricks", "Tips  tricks"},
         {"no ampersand", " Choose a category ", " Choose a category "},
         {"zero byte ends it", std::string("&A\0&B", 5), "<u>A</u>"},
     };

@@ -1,0 +1,431 @@
+// glimmora export beyond the sample issue: files the issue names that are
+// missing or unusable, the exit codes of the command, and a full issue of
+// twelve categories of sixty articles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+
+#include "article_buffer.h"
+#include "catalogue.h"
+#include "core/cp1252.h"
+#include "export_run.h"
+#include "temp_issue.h"
+#include "text_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBlock = "\xE2\x96\x88";
+
+// Runs tidy on a page; gives what it said (empty when the page is valid).
+std::string Tidy(const std::string& path) {
+    std::string command = "tidy -q -e -utf8 '" + path + "' 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "tidy cannot be run";
+    std::string said;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) said.append(buf, n);
+    int status = ::pclose(pipe);
+    if (WEXITSTATUS(status) == 127) return "tidy is not installed (scripts/bootstrap)";
+    if (status != 0 && said.empty()) said = "tidy failed";
+    return said;
+}
+
+void WriteSmallIssue(const TempIssue& issue) {
+    issue.writeRequiredFiles();
+    issue.writeLines("GLIMMORA.CFG", {"Small issue", "", "_01Texts", "$NOINTRO", "X.TXT", "", "*",
+                                      "Only one", "ONE.TXT", "NUL", "$$END$$"});
+    issue.writeLines("ONE.TXT", {"The one text."});
+}
+
+TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
+    TempIssue issue;
+    issue.writeRequiredFiles();
+    fs::remove(issue.file("NEXT.TXT"));
+    fs::remove(issue.file("2.MOD"));
+    issue.writeLines("GLIMMORA.CFG", {"Missing things",
+                                      "",
+                                      "_01Texts",
+                                      "$NOINTRO",
+                                      "X.TXT",
+                                      "",
+                                      "*",
+                                      "Here",
+                                      "HERE.TXT",
+                                      "NUL",
+                                      "*",
+                                      "Gone",
+                                      "GONE.TXT",
+                                      "NUL",
+                                      "*",
+                                      "Half",
+                                      "HERE.TXT",
+                                      "HALF2.TXT",
+                                      "",
+                                      "_02Intro",
+                                      "$INTRO",
+                                      "NOINTRO.TXT",
+                                      "",
+                                      "",
+                                      "_03Shown",
+                                      "$SHOWONLY",
+                                      "NOSHOW.TXT",
+                                      "",
+                                      "",
+                                      "_04Pictures",
+                                      "$PCX",
+                                      "X.TXT",
+                                      "",
+                                      "*",
+                                      "Lost picture",
+                                      "LOST.PCX",
+                                      "NUL",
+                                      "*",
+                                      "Broken picture",
+                                      "BROKEN.PCX",
+                                      "NUL",
+                                      "$$END$$"});
+    issue.writeLines("HERE.TXT", {"~Still here & well."});
+    issue.write("BROKEN.PCX", "this is no picture");
+    TempIssue out;
+
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    for (const char* name :
+         {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
+        EXPECT_NE(run.err.find(std::string("\"") + name + "\" does not exist"), std::string::npos)
+            << name << " is not listed:\n"
+            << run.err;
+    EXPECT_NE(run.err.find("BROKEN.PCX cannot be shown"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("HERE.TXT\" does not"), std::string::npos) << run.err;
+
+    auto page = [&](const std::string& name) { return ReadFile(out.file("site/" + name)); };
+    auto says = [](const std::string& html, const std::string& file) {
+        return html.find("The file \xE2\x80\x9C" + file + "\xE2\x80\x9D does not exist.") !=
+               std::string::npos;
+    };
+    // The pages of the list, in its order: the site's names need not be known.
+    auto list = ListItemLinks(page("category-01.html"), "<ul class=\"articles\">");
+    ASSERT_EQ(list.size(), 3u);
+    std::string text;
+    ASSERT_TRUE(TextBlockOf(page(list[0][0]), text));
+    EXPECT_EQ(text, "Still here & well.\n");
+    EXPECT_TRUE(says(page(list[1][0]), "GONE.TXT"));
+    ASSERT_EQ(list[2].size(), 3u);
+    EXPECT_FALSE(says(page(list[2][1]), "HERE.TXT"));
+    EXPECT_TRUE(says(page(list[2][2]), "HALF2.TXT"));
+    EXPECT_TRUE(says(page("category-02.html"), "NOINTRO.TXT"));
+    EXPECT_TRUE(says(page("category-03.html"), "NOSHOW.TXT"));
+    auto pictures = ListItemLinks(page("category-04.html"), "<ul class=\"articles\">");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(says(page(pictures[0][0]), "LOST.PCX"));
+    EXPECT_NE(page(pictures[1][0]).find("BROKEN.PCX cannot be shown: the file is too short"),
+              std::string::npos);
+    EXPECT_TRUE(says(page("next.html"), "NEXT.TXT"));
+    std::string index = page("index.html");
+    EXPECT_NE(index.find("2.MOD <span class=\"missing\">"), std::string::npos);
+    EXPECT_EQ(index.find("track-2.mod"), std::string::npos);
+    EXPECT_TRUE(fs::exists(out.file("site/track-1.mod")));
+    EXPECT_FALSE(fs::exists(out.file("site/track-2.mod")));
+
+    // Categories the catalogue leaves out are there, empty, under their button's caption.
+    std::string charts = page("category-07.html");
+    EXPECT_NE(charts.find("<h1 class=\"caption\">Charts</h1>"), std::string::npos);
+    EXPECT_NE(charts.find("This category holds no articles."), std::string::npos);
+
+    for (const std::string& name : FilesOf(out.file("site"))) {
+        if (fs::path(name).extension() == ".html") {
+            EXPECT_EQ(Tidy(out.file("site/" + name)), "") << name;
+        }
+    }
+}
+
+TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
+    TempIssue root;
+    root.write("S.TXT", "not for the site");
+    root.write("S.PCX", "not for the site either");
+    root.write("1.MOD", "no outside music");
+    fs::create_directories(root.file("issue"));
+    TempIssue issueFiles;  // the small issue's files, copied into root/issue
+    WriteSmallIssue(issueFiles);
+    fs::copy(issueFiles.path(), root.file("issue"), fs::copy_options::recursive);
+    const std::string issue = root.file("issue");
+    fs::remove(issue + "/1.MOD");
+    fs::create_symlink(root.file("1.MOD"), issue + "/1.MOD");
+    fs::create_symlink(root.file("S.TXT"), issue + "/LINK.TXT");
+    std::string cfg;
+    for (const char* line :
+         {"Sneaky",  "",       "_01Texts",  "$SHOWONLY", "../S.TXT", "",      "",
+          "_02More", "$INTRO", "..\\S.TXT", "",          "*",        "Up",    "../S.TXT",
+          "NUL",     "*",      "Link",      "LINK.TXT",  "NUL",      "*",     "Inside",
+          "ONE.TXT", "NUL",    "",          "_03Pics",   "$PCX",     "X.TXT", "",
+          "*",       "Pic",    "../S.PCX",  "NUL",       "$$END$$"})
+        cfg += std::string(line) + "\r\n";
+    root.write("issue/GLIMMORA.CFG", cfg);
+    TempIssue out;
+    ExportRun run = RunExport({issue, out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    for (const std::string& name : FilesOf(out.file("site"))) {
+        std::string content = ReadFile(out.file("site/" + name));
+        EXPECT_EQ(content.find("not for the site"), std::string::npos) << name;
+        EXPECT_EQ(content.find("no outside music"), std::string::npos) << name;
+    }
+    for (const char* name : {"../S.TXT", "..\\S.TXT", "LINK.TXT", "../S.PCX", "1.MOD"})
+        EXPECT_NE(run.err.find(std::string("\"") + name + "\" does not exist"), std::string::npos)
+            << name << ":\n"
+            << run.err;
+    EXPECT_NE(ReadFile(out.file("site/index.html")).find("track-2.mod"), std::string::npos);
+}
+
+struct ExitCase {
+    const char* name;
+    // Prepares the folders; gives the arguments after "export" and the folder to run in.
+    std::function<std::vector<std::string>(const TempIssue& issue, const TempIssue& out,
+                                           std::string& cwd)>
+        setUp;
+    int code;
+    std::function<void(const TempIssue& out, const ExportRun& run)> check;
+};
+
+TEST(ExportCommand, ExitCodes) {
+    auto site = [](const TempIssue& out) { return out.file("site"); };
+    const ExitCase cases[] = {
+        {"a complete issue",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             return std::vector<std::string>{i.path(), site(o)};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
+             EXPECT_EQ(r.err, "");
+             EXPECT_NE(r.out.find("/index.html"), std::string::npos) << r.out;
+         }},
+        {"only OUTDIR: the issue is the current folder",
+         [&](const TempIssue& i, const TempIssue& o, std::string& cwd) {
+             WriteSmallIssue(i);
+             cwd = i.path();
+             return std::vector<std::string>{site(o)};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun&) {
+             EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
+         }},
+        {"a relative OUTDIR is taken from where the command runs",
+         [&](const TempIssue& i, const TempIssue& o, std::string& cwd) {
+             WriteSmallIssue(i);
+             cwd = o.path();
+             return std::vector<std::string>{i.path(), "site"};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun&) {
+             EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
+         }},
+        {"a folder without a catalogue",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             i.write("README.TXT", "no issue here");
+             return std::vector<std::string>{i.path(), site(o)};
+         },
+         2,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_FALSE(fs::exists(site(o)));
+             EXPECT_NE(r.err.find("GLIMMORA.CFG"), std::string::npos) << r.err;
+         }},
+        {"a folder that does not exist",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             return std::vector<std::string>{i.file("nothing"), site(o)};
+         },
+         2, [&](const TempIssue& o, const ExportRun&) { EXPECT_FALSE(fs::exists(site(o))); }},
+        {"an option that does not exist",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             return std::vector<std::string>{"--fast", i.path(), site(o)};
+         },
+         2,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_FALSE(fs::exists(site(o)));
+             EXPECT_NE(r.err.find("Usage: glimmora export"), std::string::npos) << r.err;
+         }},
+        {"no output folder",
+         [&](const TempIssue&, const TempIssue&, std::string&) {
+             return std::vector<std::string>{};
+         },
+         2, nullptr},
+        {"an output folder that holds something",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             o.write("site/mine.txt", "my own file");
+             return std::vector<std::string>{i.path(), site(o)};
+         },
+         3,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_EQ(FilesOf(site(o)), std::set<std::string>{"mine.txt"});
+             EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+         }},
+        {"--force writes into it and removes nothing",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             o.write("site/mine.txt", "my own file");
+             o.write("site/index.html", "an old page");
+             return std::vector<std::string>{"--force", i.path(), site(o)};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun&) {
+             EXPECT_EQ(ReadFile(site(o) + "/mine.txt"), "my own file");
+             EXPECT_NE(ReadFile(site(o) + "/index.html"), "an old page");
+         }},
+        {"an output folder that is a file",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             o.write("site", "a file");
+             return std::vector<std::string>{"--force", i.path(), site(o)};
+         },
+         3, [&](const TempIssue& o, const ExportRun&) { EXPECT_EQ(ReadFile(site(o)), "a file"); }},
+        {"--audio with tracks that are no music",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);  // its tracks are placeholders
+             return std::vector<std::string>{"--audio", i.path(), site(o)};
+         },
+         1,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_NE(r.err.find("The track 1.MOD cannot be rendered"), std::string::npos)
+                 << r.err;
+             EXPECT_TRUE(fs::exists(site(o) + "/track-1.mod"));
+             EXPECT_FALSE(fs::exists(site(o) + "/track-1.ogg"));
+             EXPECT_EQ(ReadFile(site(o) + "/index.html").find(".ogg"), std::string::npos);
+         }},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempIssue issue, out;
+        std::string cwd;
+        std::vector<std::string> args = c.setUp(issue, out, cwd);
+        ExportRun run = RunExport(args, cwd);
+        EXPECT_EQ(run.exitCode, c.code) << run.err;
+        if (c.check) c.check(out, run);
+    }
+}
+
+// A full issue: twelve categories of sixty articles, each text 40000 bytes
+// (some in two parts), an intro, a show-only category and one of pictures.
+class FullIssue : public ::testing::Test {
+  protected:
+    static std::string Text(int k, int a, int part) {
+        std::string line = "Category " + std::to_string(k) + ", article " + std::to_string(a) +
+                           ", part " + std::to_string(part) + ": caf\xE9 & <tips> \"codes\" ~ ok";
+        std::string text;
+        for (int n = 0; text.size() + line.size() + 8 <= 40000; ++n)
+            text += (n % 7 == 0 ? "~`" : "") + line + " " + std::to_string(n) + "\r\n";
+        text.append(40000 - text.size(), '.');
+        return text;
+    }
+    void Write() {
+        std::string cfg = "Full issue\r\n\r\n";
+        for (int k = 1; k <= 12; ++k) {
+            const char* kind = k == 2 ? "$INTRO" : k == 3 ? "$SHOWONLY" : k == 11 ? "$PCX" : "";
+            cfg += "_" + std::to_string(10 + k) + "Category " + std::to_string(k) + "\r\n" + kind +
+                   "\r\nC" + std::to_string(k) + ".TXT\r\n\r\n";
+            issue_.write("C" + std::to_string(k) + ".TXT", Text(k, 0, 1));
+            for (int a = 1; a <= 60; ++a) {
+                std::string name = "A" + std::to_string(k) + "_" + std::to_string(a);
+                bool two = a % 10 == 0;
+                if (k == 11) {
+                    cfg += "*\r\nShot " + std::to_string(a) + "\r\nSHOT.PCX\r\nNUL\r\n";
+                    continue;
+                }
+                cfg += "*\r\nArticle " + std::to_string(a) + " of " + std::to_string(k) + "\r\n" +
+                       name + ".TXT\r\n" + (two ? name + "B.TXT" : "NUL") + "\r\n";
+                issue_.write(name + ".TXT", Text(k, a, 1));
+                if (two) issue_.write(name + "B.TXT", Text(k, a, 2));
+            }
+            cfg += "\r\n";
+        }
+        issue_.write("GLIMMORA.CFG", cfg + "$$END$$\r\n");
+        fs::copy_file(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue/RACING.PCX",
+                      issue_.file("SHOT.PCX"));
+        for (const char* f : {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT", "1.MOD", "2.MOD", "3.MOD"})
+            fs::copy_file(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue" / f, issue_.file(f));
+    }
+    TempIssue issue_, out_;
+};
+
+TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) {
+    Write();
+    ExportRun run = RunExport({issue_.path(), out_.file("site")}, "", 300);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // Progress, when there is any, is a line per category in order.
+    std::regex progress("glimmora export: category ([0-9]+) of 12 written \\(Category \\1\\)");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < run.err.size();) {
+        auto end = run.err.find('\n', at);
+        lines.push_back(run.err.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!lines.empty()) {
+        ASSERT_EQ(lines.size(), 12u) << run.err;
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(lines[k - 1], "glimmora export: category " + std::to_string(k) +
+                                        " of 12 written (Category " + std::to_string(k) + ")");
+    }
+
+    // A page per category, text and picture, and the issue's own pages.
+    auto files = FilesOf(out_.file("site"));
+    std::size_t pages = 0, pngs = 0;
+    for (const auto& f : files) {
+        pages += fs::path(f).extension() == ".html";
+        pngs += fs::path(f).extension() == ".png";
+    }
+    const std::size_t texts = 10 * (60 + 6);  // ten categories of texts, six two-part articles each
+    EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2);
+    EXPECT_EQ(pngs, 60u);
+
+    // Every text page holds what the reader's loader makes of its file.
+    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
+    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
+    ScopedCwd cwd(issue_.path());
+    IssueCatalogue = table.get();
+    ArticleBuffer = buffer.get();
+    ReadCatalogue();
+    std::size_t compared = 0;
+    for (int k = 1; k <= 12; ++k) {
+        if (k == 3 || k == 11) continue;
+        std::string catPage = ReadFile(out_.file("site/category-" + std::string(k < 10 ? "0" : "") +
+                                                 std::to_string(k) + ".html"));
+        auto items = ListItemLinks(catPage, "<ul class=\"articles\">");
+        ASSERT_EQ(items.size(), 60u);
+        for (int a = 1; a <= 60; ++a) {
+            const ArticleRecord& art = Article(k, a);
+            std::vector<std::pair<std::string, std::string>> parts{
+                {items[a - 1].back() == items[a - 1].front() ? items[a - 1][0] : items[a - 1][1],
+                 art.firstFile.str()}};
+            if (!(art.secondFile == "NUL"))
+                parts.push_back({items[a - 1][2], art.secondFile.str()});
+            for (auto& [page, file] : parts) {
+                ASSERT_EQ(ReadArticleText(file), ArticleRead::Loaded);
+                std::string want = cp1252::ToUtf8(ArticleBuffer);
+                std::string html = ReadFile(out_.file("site/" + page)), text;
+                ASSERT_TRUE(TextBlockOf(html, text)) << page;
+                std::string lf;
+                for (std::size_t i = 0; i < want.size(); ++i)
+                    if (!(want[i] == '\r' && i + 1 < want.size() && want[i + 1] == '\n'))
+                        lf += want[i];
+                ASSERT_EQ(text, lf) << page;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, texts);
+    IssueCatalogue = nullptr;
+    ArticleBuffer = nullptr;
+
+    for (const char* page : {"index.html", "category-02.html", "category-03.html",
+                             "category-11.html", "category-12.html"})
+        EXPECT_EQ(Tidy(out_.file(std::string("site/") + page)), "") << page;
+}
+
+}  // namespace
