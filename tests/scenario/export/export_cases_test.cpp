@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 
 #include "article_buffer.h"
 #include "catalogue.h"
@@ -355,23 +354,26 @@ class FullIssue : public ::testing::Test {
 
 TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) {
     Write();
-    ExportRun run = RunExport({issue_.path(), out_.file("site")}, "", 300);
+    // With the tracks rendered too, which takes this export past a second here.
+    ExportRun run = RunExport({"--audio", issue_.path(), out_.file("site")}, "", 300);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    // Progress, when there is any, is a line per category in order.
-    std::regex progress("glimmora export: category ([0-9]+) of 12 written \\(Category \\1\\)");
-    std::vector<std::string> lines;
+    // Progress, when there is any, is a line per track and per category, in order.
+    std::vector<std::string> lines, expected;
     for (std::size_t at = 0; at < run.err.size();) {
         auto end = run.err.find('\n', at);
         lines.push_back(run.err.substr(at, end - at));
         at = end + 1;
     }
+    for (int n = 1; n <= 3; ++n)
+        expected.push_back("glimmora export: track " + std::to_string(n) + " of 3 rendered");
+    for (int k = 1; k <= 12; ++k)
+        expected.push_back("glimmora export: category " + std::to_string(k) +
+                           " of 12 written (Category " + std::to_string(k) + ")");
     if (!lines.empty()) {
-        ASSERT_EQ(lines.size(), 12u) << run.err;
-        for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(lines[k - 1], "glimmora export: category " + std::to_string(k) +
-                                        " of 12 written (Category " + std::to_string(k) + ")");
+        EXPECT_EQ(lines, expected) << run.err;
     }
+    EXPECT_TRUE(fs::exists(out_.file("site/track-3.ogg")));
 
     // A page per category, text and picture, and the issue's own pages.
     auto files = FilesOf(out_.file("site"));
