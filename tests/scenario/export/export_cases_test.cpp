@@ -224,6 +224,23 @@ TEST(ExportCommand, ExitCodes) {
          [&](const TempIssue& o, const ExportRun&) {
              EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
          }},
+        {"an article too large for the reader: its page says so, as the reader does",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             i.write("ONE.TXT", std::string(40001, 'x'));
+             return std::vector<std::string>{i.path(), site(o)};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_NE(r.err.find("\"ONE.TXT\" is larger than 40000 bytes"), std::string::npos)
+                 << r.err;
+             std::string page = ReadFile(site(o) + "/article-01-01.html"), text = "?";
+             EXPECT_NE(page.find("Sorry, the selected article is too large for the Notebook!"),
+                       std::string::npos);
+             EXPECT_TRUE(TextBlockOf(page, text));
+             EXPECT_EQ(text, "");
+             EXPECT_EQ(Tidy(site(o) + "/article-01-01.html"), "");
+         }},
         {"a folder without a catalogue",
          [&](const TempIssue& i, const TempIssue& o, std::string&) {
              i.write("README.TXT", "no issue here");
