@@ -180,6 +180,28 @@ TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
     EXPECT_NE(ReadFile(out.file("site/index.html")).find("track-2.mod"), std::string::npos);
 }
 
+// The reader opens the last of two articles of one title whichever is
+// chosen, so the first could never be read; on the site each keeps its page.
+TEST(ExportArticles, TwoOfOneTitleEachKeepTheirOwnPage) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    issue.writeLines("GLIMMORA.CFG",
+                     {"Twins", "", "_01Texts", "$NOINTRO", "X.TXT", "", "*", "Same", "FIRST.TXT",
+                      "NUL", "*", "Same", "SECOND.TXT", "NUL", "$$END$$"});
+    issue.writeLines("FIRST.TXT", {"first"});
+    issue.writeLines("SECOND.TXT", {"second"});
+    TempIssue out;
+    ASSERT_EQ(RunExport({issue.path(), out.file("site")}, "").exitCode, 0);
+    auto items =
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+    ASSERT_EQ(items.size(), 2u);
+    std::string first, second;
+    ASSERT_TRUE(TextBlockOf(ReadFile(out.file("site/" + items[0].at(0))), first));
+    ASSERT_TRUE(TextBlockOf(ReadFile(out.file("site/" + items[1].at(0))), second));
+    EXPECT_EQ(first, "first\n");
+    EXPECT_EQ(second, "second\n");
+}
+
 struct ExitCase {
     const char* name;
     // Prepares the folders; gives the arguments after "export" and the folder to run in.

@@ -24,14 +24,14 @@ std::set<std::string> FilesOf(const std::string& dir);
 // The values of every href="..." and src="..." of a page, in order.
 std::vector<std::string> LinksOf(const std::string& html);
 
-// The hrefs inside the first element that opens with the text open (for
-// instance "<ul class=\"articles\">") up to closeTag, grouped by list item.
+// The hrefs of the list that opens with the text open (for instance
+// "<ul class=\"articles\">"), grouped by list item.
 std::vector<std::vector<std::string>> ListItemLinks(const std::string& html,
                                                     const std::string& open);
 
 // The text of the page's <pre class="text"> block as a browser takes it (the
-// line end right after the start tag dropped, character references read); an
-// empty optional-like flag when there is none.
+// line end right after the start tag dropped, character references read);
+// false when the page has none.
 bool TextBlockOf(const std::string& html, std::string& text);
 
 // The text between the first <tag ...> and </tag>, references read, inner tags removed.
