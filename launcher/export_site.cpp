@@ -100,13 +100,6 @@ bool IssueFileExists(std::string_view name) {
            path[root.size()] == '/';
 }
 
-// A text as the reader's viewer shows it, with a note where it shows a
-// message or finds no file.
-struct Shown {
-    std::string html;
-    bool missing = false;
-};
-
 class SiteWriter {
   public:
     SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log)
@@ -118,7 +111,9 @@ class SiteWriter {
     void ReadMenuCaptions();
     void ReportMissing(std::string_view name, const std::string& where);
     void CheckArticleFiles();
-    Shown ShowText(std::string_view file, const std::string& where);
+    // A text as the reader's viewer shows it, with a note where the reader
+    // shows a message or finds no file.
+    std::string ShowText(std::string_view file, const std::string& where);
     void WriteMusic();
     void WriteIndex();
     void WriteIssueText(const char* page, std::string_view caption, std::string_view file);
@@ -179,26 +174,21 @@ void SiteWriter::CheckArticleFiles() {
     }
 }
 
-Shown SiteWriter::ShowText(std::string_view file, const std::string& where) {
-    Shown shown;
+std::string SiteWriter::ShowText(std::string_view file, const std::string& where) {
     switch (IssueFileExists(file) ? ReadArticleText(file) : ArticleRead::Missing) {
         case ArticleRead::Missing:
             ReportMissing(file, where);
-            shown.missing = true;
-            shown.html = MissingNote(file) + TextBlock({});
-            break;
+            return MissingNote(file) + TextBlock({});
         case ArticleRead::TooLarge:
             std::fprintf(log_,
                          "glimmora export: the file \"%s\" is larger than %zu bytes; its page "
                          "says so, as the reader does (%s)\n",
                          Utf8(file).c_str(), kLargestArticle, where.c_str());
-            shown.html = "<p class=\"note\">" + LabelHtml(kTooLarge) + "</p>\n" + TextBlock({});
-            break;
+            return "<p class=\"note\">" + LabelHtml(kTooLarge) + "</p>\n" + TextBlock({});
         case ArticleRead::Loaded:
-            shown.html = TextBlock(ArticleBuffer);
             break;
     }
-    return shown;
+    return TextBlock(ArticleBuffer);
 }
 
 void SiteWriter::WriteFile(const std::string& name, std::string_view bytes) {
@@ -273,7 +263,7 @@ void SiteWriter::WriteMusic() {
 
 void SiteWriter::WriteIndex() {
     std::string body = "<section class=\"welcome\">\n<h2>" + LabelHtml(kWelcomeCaption) + "</h2>\n";
-    body += ShowText("INTRO.TXT", "the welcome text").html;
+    body += ShowText("INTRO.TXT", "the welcome text");
     body += "</section>\n<nav class=\"menu\" aria-label=\"Categories\">\n<h2>" + menuGroupHtml_ +
             "</h2>\n<ul class=\"categories\">\n";
     for (int k = 1; k <= kCategoryCount; ++k)
@@ -287,8 +277,7 @@ void SiteWriter::WriteIndex() {
 
 void SiteWriter::WriteIssueText(const char* page, std::string_view caption, std::string_view file) {
     std::string plain = LabelHtml(caption);
-    Shown shown = ShowText(file, plain);
-    Page(page, plain, plain, shown.html, {{kIndex, "Main menu"}});
+    Page(page, plain, plain, ShowText(file, plain), {{kIndex, "Main menu"}});
 }
 
 std::string SiteWriter::ListOf(int k) {
@@ -341,7 +330,7 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             }
         }
     } else {
-        body += ShowText(file, where).html;
+        body += ShowText(file, where);
     }
     Page(ArticlePage(k, a, part), titleHtml, titleHtml, body,
          {{CategoryPage(k), "Go back..."}, {kIndex, "Main menu"}});
@@ -352,7 +341,7 @@ void SiteWriter::WriteCategory(int k) {
     std::string where = CategoryPlain(k);
     std::string body;
     if (cat.kind == CategoryKind::ShowOnly) {
-        body = ShowText(cat.categoryFile.view(), where).html;
+        body = ShowText(cat.categoryFile.view(), where);
     } else {
         if (cat.kind == CategoryKind::Intro) {
             if (!IssueFileExists(cat.categoryFile.view())) {
