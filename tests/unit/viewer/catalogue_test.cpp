@@ -212,6 +212,28 @@ TEST_F(CatalogueDeathTest, MissingFilesStopAtTheFirstOne) {
     }
 }
 
+std::vector<std::string> missingSeen;
+void NoteMissing(std::string_view name) {
+    missingSeen.emplace_back(name);
+}
+
+TEST_F(CatalogueFixture, AHandlerThatComesBackReadsOnPastMissingFiles) {
+    dir.writeLines("GLIMMORA.CFG", {"T",   "_01A",      "$NOINTRO",  "",     "",       "*",
+                                    "a",   "GONE1.TXT", "GONE2.TXT", "*",    "b",      "F.TXT",
+                                    "NUL", "",          "_02B",      "$PCX", "",       "",
+                                    "*",   "c",         "GONE3.PCX", "NUL",  "$$END$$"});
+    dir.write("F.TXT", "x");
+    missingSeen.clear();
+    ScopedCwd cwd(dir.path());
+    ReadCatalogue(&NoteMissing);
+    EXPECT_EQ(missingSeen, (std::vector<std::string>{"GONE1.TXT", "GONE2.TXT", "GONE3.PCX"}));
+    ASSERT_EQ(Category(1).articleCount, 2);
+    EXPECT_EQ(Article(1, 1).secondFile, "GONE2.TXT");
+    EXPECT_EQ(Article(1, 2).firstFile, "F.TXT");
+    ASSERT_EQ(Category(2).articleCount, 1);
+    EXPECT_EQ(Article(2, 1).firstFile, "GONE3.PCX");
+}
+
 TEST_F(CatalogueDeathTest, MissingCatalogueIsRuntimeError2) {
     EXPECT_EXIT(
         {
