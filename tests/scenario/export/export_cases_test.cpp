@@ -236,6 +236,15 @@ TEST(ExportCommand, ExitCodes) {
          [&](const TempIssue& o, const ExportRun&) {
              EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
          }},
+        {"FOLDER given as its catalogue file",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             return std::vector<std::string>{i.file("GLIMMORA.CFG"), site(o)};
+         },
+         0,
+         [&](const TempIssue& o, const ExportRun&) {
+             EXPECT_NE(ReadFile(site(o) + "/index.html").find("Small issue"), std::string::npos);
+         }},
         {"a relative OUTDIR is taken from where the command runs",
          [&](const TempIssue& i, const TempIssue& o, std::string& cwd) {
              WriteSmallIssue(i);
