@@ -202,6 +202,46 @@ TEST(ExportArticles, TwoOfOneTitleEachKeepTheirOwnPage) {
     EXPECT_EQ(second, "second\n");
 }
 
+// Titles and texts with every kind of character the reader takes: the pages
+// stay valid and hold no control character, and the texts show as the text
+// box shows them.
+TEST(ExportArticles, AnyCharacterOfTheIssueGivesValidPages) {
+    TempIssue issue;
+    issue.writeRequiredFiles();
+    std::string odd = "\x01\x7f\x81\x9d<&>\"'\xe9\x80";
+    std::string cfg;
+    for (const std::string& line :
+         {std::string("Issue ") + odd, std::string(), "_01" + odd, std::string("$INTRO"),
+          std::string("INTRO1.TXT"), std::string(), std::string("*"), std::string(),
+          std::string("ODD.TXT"), std::string("NUL"), std::string("*"), "Odd " + odd,
+          std::string("ODD.TXT"), std::string("NUL"), std::string("$$END$$")})
+        cfg += line + "\r\n";
+    issue.write("GLIMMORA.CFG", cfg);
+    issue.write("INTRO1.TXT", "&Tips & <b>" + odd + "\r\n\r\n&&\r\n");
+    issue.write("ODD.TXT", "\r\n~~line " + odd + "\rlone\nfeed\tx\r\n" + std::string(1, '\0') +
+                               "zero\r\n\x1a"
+                               "after the end");
+    TempIssue out;
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string& name : FilesOf(out.file("site"))) {
+        if (fs::path(name).extension() != ".html") continue;
+        std::string html = ReadFile(out.file("site/" + name)), why;
+        EXPECT_TRUE(CleanUtf8(html, why)) << name << ": " << why;
+        EXPECT_EQ(Tidy(out.file("site/" + name)), "") << name;
+    }
+    const std::string oddShown = kBlock + kBlock + kBlock + kBlock + "<&>\"'\xC3\xA9\xE2\x82\xAC";
+    auto items =
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+    ASSERT_EQ(items.size(), 2u);
+    std::string page = ReadFile(out.file("site/" + items[1].at(0))), text;
+    EXPECT_EQ(ElementText(page, "h1"), "Odd " + oddShown);
+    ASSERT_TRUE(TextBlockOf(page, text));
+    // A lone CR ends a line, a lone LF does not; a zero byte is a blank.
+    EXPECT_EQ(text, "\nline " + oddShown + "\nlone" + kBlock + "feed\tx\n zero\n");
+    EXPECT_EQ(ElementText(ReadFile(out.file("site/index.html")), "h1"), "Issue " + oddShown);
+}
+
 struct ExitCase {
     const char* name;
     // Prepares the folders; gives the arguments after "export" and the folder to run in.
