@@ -40,4 +40,40 @@ std::string ToUtf8(std::string_view text, bool blockFor127) {
     return out;
 }
 
+bool FromUnicode(char32_t u, unsigned char& c) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        c = static_cast<unsigned char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u) {
+            c = static_cast<unsigned char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t u = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            u = (u << 6) | (n & 0x3F);
+        }
+        unsigned char c = '?';
+        if (ok && FromUnicode(u, c))
+            out += static_cast<char>(c);
+        else
+            out += '?';
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
 }  // namespace cp1252

@@ -243,6 +243,19 @@ void HandleInput(const Input& in) {
         case Input::Close:
             SendToDialog(w, WM_CLOSE, 0, 0);
             return;
+        case Input::Char: {
+            // Typed into the focused edit box, in place of its selection.
+            Control* c = w->control(w->focusId);
+            if (!c || !c->editable() || !c->enabled) return;
+            if (static_cast<int>(c->text.size()) >= c->limit) {
+                MessageBeep(0);
+                return;
+            }
+            c->text += static_cast<char>(in.ch);
+            CurrentDriver().controlChanged(w, *c);
+            Command(w, c->id, EN_CHANGE);
+            return;
+        }
         case Input::Focus: {
             const Control* c = w->control(in.id);
             if (c && CanFocus(*c) && c->kind != ControlKind::Static &&

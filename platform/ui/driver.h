@@ -29,12 +29,14 @@ struct Input {
         KeyTab,  // Tab; backwards with shift
         Close,   // the window menu's Close command (Alt+F4)
         Focus,   // the user put the focus on a control (id) by mouse
+        Char,    // a character typed (ch, Windows-1252) for the focused control
     };
     Kind kind = Click;
     HWND window = nullptr;
     int id = 0;
     int index = 0;
     bool shift = false;
+    unsigned char ch = 0;
 };
 
 // What a driver does not need, it leaves to the defaults, which do nothing:

@@ -34,6 +34,7 @@ inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_CHANGE = 0x0300;
 
 // GetWindow, GetSystemMetrics, SetWindowPos, PeekMessage.
 inline constexpr UINT GW_OWNER = 4;

@@ -22,6 +22,8 @@ struct Control {
     int limit = 30000;               // edit typing limit (EM_LIMITTEXT)
     bool enabled = true;
     void* native = nullptr;  // the driver's widget
+
+    bool editable() const;  // an edit control that the user types into
 };
 
 }  // namespace ui

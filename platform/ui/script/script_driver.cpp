@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/cp1252.h"
 #include "core/program_end.h"
 #include "core/transcript.h"
 
@@ -93,6 +94,14 @@ class ScriptDriver final : public Driver {
     bool nextInput(Input& input, bool wait) override {
         // The script's user acts only when the program waits for it.
         if (!wait) return false;
+        // The characters of a "type" action go one by one, each as the
+        // program next waits.
+        if (!typing_.empty()) {
+            input = typing_.front();
+            typing_.erase(typing_.begin());
+            if (!input.window->enabled) fail(*typingLine_, input.window->tmpl->name + " is disabled");
+            return true;
+        }
         const Line& line = take();
         HWND w = windows_.empty() ? nullptr : windows_.back();
         const std::string& verb = line.words[0];
@@ -123,6 +132,21 @@ class ScriptDriver final : public Driver {
                 input.shift = key == "shift+tab";
             } else
                 fail(line, "unknown key '" + key + "' (enter, escape, tab, shift+tab)");
+        } else if (verb == "type" && line.words.size() >= 2) {
+            // The text as written after the verb, blanks inside it kept.
+            std::string raw = line.text.substr(line.words[0].size());
+            raw.erase(0, raw.find_first_not_of(" \t"));
+            std::string text = cp1252::FromUtf8(raw);
+            for (char c : text) {
+                Input ch;
+                ch.kind = Input::Char;
+                ch.window = w;
+                ch.ch = static_cast<unsigned char>(c);
+                typing_.push_back(ch);
+            }
+            typingLine_ = &line;
+            input = typing_.front();
+            typing_.erase(typing_.begin());
         } else if (verb == "close" && line.words.size() == 1) {
             input.kind = Input::Close;
         } else {
@@ -189,6 +213,8 @@ class ScriptDriver final : public Driver {
     std::size_t next_ = 0;
     settings::Screen screen_;
     std::vector<HWND> windows_;
+    std::vector<Input> typing_;  // characters of a "type" action still to come
+    const Line* typingLine_ = nullptr;
 };
 
 }  // namespace
