@@ -7,6 +7,7 @@
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "dialog_helpers.h"
+#include "find_dialog.h"
 #include "text_dialog.h"
 #include "ui/user.h"
 
@@ -83,6 +84,7 @@ int ShowIntro(HWND owner) {
 }
 
 BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (HandleFindMessage(dialog, msg, wParam, FindHost::Other)) return TRUE;
     if (msg == WM_INITDIALOG) {
         FillIntro(dialog);
         SetWindowText(dialog, Category(CurrentCategory).title.c_str());
@@ -93,6 +95,7 @@ BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (HandleFindMessage(dialog, msg, wParam, FindHost::Other)) return TRUE;
     switch (msg) {
         case WM_INITDIALOG: {
             const CategoryRecord& cat = Category(CurrentCategory);

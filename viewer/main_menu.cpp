@@ -4,6 +4,7 @@
 #include "category_browser.h"
 #include "centre_window.h"
 #include "dialog_helpers.h"
+#include "find_dialog.h"
 #include "music.h"
 #include "text_dialog.h"
 #include "ui/user.h"
@@ -29,6 +30,7 @@ void OpenCategory(HWND menu, int k) {
 }  // namespace
 
 BOOL MainMenuProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (HandleFindMessage(dialog, msg, wParam, FindHost::Menu)) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
             SetWindowText(dialog, IssueTitle.c_str());

@@ -12,6 +12,7 @@
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "dialog_helpers.h"
+#include "find_dialog.h"
 #include "print_command.h"
 #include "ui/user.h"
 
@@ -93,6 +94,7 @@ void LoadArticleText(HWND dialog) {
 }
 
 BOOL TextDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (HandleFindMessage(dialog, msg, wParam, FindHost::TextBox)) return TRUE;
     switch (msg) {
         case WM_INITDIALOG:
             SetWindowText(dialog, TextDialogTitle.c_str());

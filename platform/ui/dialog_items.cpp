@@ -1,5 +1,5 @@
 // The texts of windows and the controls of dialogs: captions, control texts,
-// the edit control's typing limit and the list box messages.
+// the edit control's typing limit and selection, and the list box messages.
 #include <strings.h>
 
 #include <algorithm>
@@ -44,6 +44,7 @@ LRESULT ListBoxMessage(HWND dialog, Control& c, UINT msg, WPARAM wParam, LPARAM 
                                       });
             auto index = at - c.items.begin();
             c.items.insert(at, std::move(item));
+            c.itemsChanged = true;
             if (c.selection >= index) ++c.selection;
             Changed(dialog, c);
             return index;
@@ -65,6 +66,12 @@ LRESULT ListBoxMessage(HWND dialog, Control& c, UINT msg, WPARAM wParam, LPARAM 
         }
         case LB_GETCOUNT:
             return static_cast<LRESULT>(count);
+        case LB_RESETCONTENT:
+            c.items.clear();
+            c.selection = -1;
+            c.itemsChanged = true;
+            Changed(dialog, c);
+            return 0;
         default:
             return 0;
     }
@@ -72,7 +79,7 @@ LRESULT ListBoxMessage(HWND dialog, Control& c, UINT msg, WPARAM wParam, LPARAM 
 
 bool IsListBoxMessage(UINT msg) {
     return msg == LB_ADDSTRING || msg == LB_SETCURSEL || msg == LB_GETCURSEL || msg == LB_GETTEXT ||
-           msg == LB_GETCOUNT;
+           msg == LB_GETCOUNT || msg == LB_RESETCONTENT;
 }
 
 }  // namespace
@@ -93,6 +100,13 @@ BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
     if (!c) return FALSE;
     // The whole text is taken: the typing limit holds only for what the user types.
     c->text = text ? text : "";
+    if (c->kind == ControlKind::Edit) {
+        // A new text starts with the caret at its start.
+        if (c->selStart != 0 || c->selEnd != 0) {
+            c->selStart = c->selEnd = 0;
+            WriteTextSelection(dialog, *c);
+        }
+    }
     Changed(dialog, *c);
     return TRUE;
 }
@@ -108,6 +122,12 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM 
         if (!c || c->kind != ControlKind::ListBox) return LB_ERR;
         return ListBoxMessage(dialog, *c, msg, wParam, lParam);
     }
+    if (msg == EM_SETSEL && c && c->kind == ControlKind::Edit) {
+        SetEditSelection(dialog, *c, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    if (msg == EM_GETSEL && c && c->kind == ControlKind::Edit)
+        return MAKELPARAM(static_cast<WORD>(c->selStart), static_cast<WORD>(c->selEnd));
     if (msg == EM_LIMITTEXT && c && c->kind == ControlKind::Edit) {
         // 0 asks for the largest limit.
         c->limit = wParam == 0 ? 65535 : static_cast<int>(std::min<WPARAM>(wParam, 65535));

@@ -33,6 +33,10 @@ std::map<WPARAM, Input>& PendingInput() {
 }
 WPARAM nextInputKey = 1;
 
+// The modifier keys of the key being handled, for GetKeyState.
+bool keyShift = false;
+bool keyCtrl = false;
+
 LPARAM Notification(WORD code) {
     return MAKELPARAM(0, code);
 }
@@ -193,8 +197,37 @@ void SetFocusTo(HWND dialog, int id) {
     if (dialog->focusId == id) return;
     dialog->focusId = id;
     CurrentDriver().focusChanged(dialog);
-    const Control* c = dialog->control(id);
-    if (c && c->kind == ControlKind::Edit) Command(dialog, id, EN_SETFOCUS);
+    if (dialog->shown) WriteFocus(dialog);
+    Control* c = dialog->control(id);
+    if (!c || c->kind != ControlKind::Edit) return;
+    // A one-line box that gets the focus has its whole text selected, so
+    // that typing replaces it.
+    if (c->editable() && !(c->tmpl && (c->tmpl->style & ES_MULTILINE)))
+        SetEditSelection(dialog, *c, 0, static_cast<int>(c->text.size()));
+    Command(dialog, id, EN_SETFOCUS);
+}
+
+void SetEditSelection(HWND dialog, Control& c, int start, int end) {
+    int size = static_cast<int>(c.text.size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, 0, size);
+    if (end < start) std::swap(start, end);
+    if (c.selStart == start && c.selEnd == end) return;
+    c.selStart = start;
+    c.selEnd = end;
+    if (IsRunningDialog(dialog)) CurrentDriver().controlChanged(dialog, c);
+    WriteTextSelection(dialog, c);
+}
+
+void ReportChangedLists() {
+    for (HWND dialog : Dialogs()) {
+        if (!dialog->shown) continue;
+        for (Control& c : dialog->controls) {
+            if (!c.itemsChanged) continue;
+            c.itemsChanged = false;
+            WriteListItems(dialog, c);
+        }
+    }
 }
 
 void HandleInput(const Input& in) {
@@ -247,15 +280,47 @@ void HandleInput(const Input& in) {
             // Typed into the focused edit box, in place of its selection.
             Control* c = w->control(w->focusId);
             if (!c || !c->editable() || !c->enabled) return;
-            if (static_cast<int>(c->text.size()) >= c->limit) {
+            std::size_t kept = c->text.size() - static_cast<std::size_t>(c->selEnd - c->selStart);
+            if (static_cast<int>(kept) >= c->limit) {
                 MessageBeep(0);
                 return;
             }
-            c->text += static_cast<char>(in.ch);
+            c->text.replace(static_cast<std::size_t>(c->selStart),
+                            static_cast<std::size_t>(c->selEnd - c->selStart), 1,
+                            static_cast<char>(in.ch));
+            int caret = c->selStart + 1;
+            c->selStart = c->selEnd = caret;  // the caret moves with the text
             CurrentDriver().controlChanged(w, *c);
             Command(w, c->id, EN_CHANGE);
             return;
         }
+        case Input::EditText: {
+            Control* c = w->control(in.id);
+            if (!c || !c->editable() || c->text == in.text) return;
+            c->text = in.text;
+            c->selStart = c->selEnd = static_cast<int>(c->text.size());
+            CurrentDriver().controlChanged(w, *c);
+            Command(w, c->id, EN_CHANGE);
+            return;
+        }
+        case Input::TextSelect: {
+            Control* c = w->control(in.id);
+            if (c && c->kind == ControlKind::Edit) SetEditSelection(w, *c, in.index, in.end);
+            return;
+        }
+        case Input::Key:
+            keyShift = in.shift;
+            keyCtrl = in.ctrl;
+            SendToDialog(w, WM_KEYDOWN, in.key, 0);
+            keyShift = keyCtrl = false;
+            return;
+        case Input::WindowMenu:
+            for (const MenuItem& item : w->windowMenu)
+                if (item.id == in.id) {
+                    SendToDialog(w, WM_SYSCOMMAND, static_cast<WPARAM>(in.id), 0);
+                    return;
+                }
+            return;
         case Input::Focus: {
             const Control* c = w->control(in.id);
             if (c && CanFocus(*c) && c->kind != ControlKind::Static &&
@@ -304,6 +369,7 @@ int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC proc) {
             Dispatch(m);
             continue;
         }
+        ReportChangedLists();
         Input input;
         if (driver.nextInput(input, true)) HandleInput(input);
     }
@@ -360,4 +426,25 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     return SendToDialog(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+short GetKeyState(WPARAM virtualKey) {
+    bool down = (virtualKey == VK_SHIFT && keyShift) || (virtualKey == VK_CONTROL && keyCtrl);
+    return down ? static_cast<short>(-128) : 0;
+}
+
+int GetDlgItemFocus(HWND dialog) {
+    return IsRunningDialog(dialog) ? dialog->focusId : 0;
+}
+
+void SetDlgItemFocus(HWND dialog, int id) {
+    if (!IsRunningDialog(dialog)) return;
+    const Control* c = dialog->control(id);
+    if (c && c->enabled) SetFocusTo(dialog, id);
+}
+
+BOOL AppendWindowMenu(HWND dialog, int id, const char* text) {
+    if (!IsRunningDialog(dialog)) return FALSE;
+    dialog->windowMenu.push_back(MenuItem{id, text ? text : ""});
+    return TRUE;
 }

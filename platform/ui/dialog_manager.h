@@ -32,6 +32,14 @@ void HandleInput(const Input& input);
 // an edit control that gets the focus notifies EN_SETFOCUS.
 void SetFocusTo(HWND dialog, int id);
 
+// Sets the selection of an edit control (characters of its text, kept within
+// it), tells the driver and writes "textsel" when it changed.
+void SetEditSelection(HWND dialog, Control& control, int start, int end);
+
+// Writes "items" for every list box of a shown dialog whose items changed
+// since the last time; the dialog manager calls it before it waits for input.
+void ReportChangedLists();
+
 // Pixels of a length in dialog units, rounded as MulDiv(units, base, 4 or 8).
 int DialogUnitsToPixels(int units, int base, int per);
 
@@ -58,5 +66,8 @@ class OwnerDisabled {
 // The transcript events of dialogs.
 void WriteDialogShown(HWND dialog);
 void WriteDialogEnded(HWND dialog);
+void WriteTextSelection(HWND dialog, const Control& control);
+void WriteListItems(HWND dialog, const Control& control);
+void WriteFocus(HWND dialog);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 // The transcript events of dialogs: "dialog" when a dialog is first shown,
-// with its place and every control, and "enddialog" when it ends.
+// with its place and every control, and "enddialog" when it ends; "focus",
+// "textsel" when an edit box's selection changes, "focus" and "items" when
+// the focus or a list box's items change in a dialog that is shown.
 #include <string>
 
 #include "core/cp1252.h"
@@ -13,17 +15,26 @@ std::string Text(const std::string& cp1252) {
     return transcript::Quote(cp1252::ToUtf8(cp1252));
 }
 
+std::string ItemsJson(const Control& c) {
+    std::string j = "[";
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+        if (i) j += ',';
+        j += Text(c.items[i]);
+    }
+    return j + "]";
+}
+
+std::string TemplateName(HWND dialog) {
+    return dialog->tmpl ? dialog->tmpl->name : "";
+}
+
 std::string ControlJson(const Control& c) {
     std::string j = "{\"id\":" + std::to_string(c.id);
     j += ",\"class\":" + transcript::Quote(c.tmpl ? c.tmpl->className : std::string());
     j += ",\"text\":" + Text(c.text);
     if (c.kind == ControlKind::ListBox) {
-        j += ",\"items\":[";
-        for (std::size_t i = 0; i < c.items.size(); ++i) {
-            if (i) j += ',';
-            j += Text(c.items[i]);
-        }
-        j += "],\"sel\":" + std::to_string(c.selection);
+        j += ",\"items\":" + ItemsJson(c);
+        j += ",\"sel\":" + std::to_string(c.selection);
     }
     return j + "}";
 }
@@ -31,6 +42,8 @@ std::string ControlJson(const Control& c) {
 }  // namespace
 
 void WriteDialogShown(HWND dialog) {
+    // The items shown here need no "items" event of their own.
+    for (Control& c : dialog->controls) c.itemsChanged = false;
     if (!transcript::Enabled()) return;
     std::string controls = "[";
     for (std::size_t i = 0; i < dialog->controls.size(); ++i) {
@@ -58,6 +71,34 @@ void WriteDialogEnded(HWND dialog) {
     transcript::Event("enddialog")
         .text("template", dialog->tmpl ? dialog->tmpl->name : "")
         .number("result", dialog->result)
+        .emit();
+}
+
+// Also before the dialog is first shown: a selection made when it opens is
+// what its reader sees first.
+void WriteTextSelection(HWND dialog, const Control& c) {
+    transcript::Event("textsel")
+        .text("template", TemplateName(dialog))
+        .number("id", c.id)
+        .number("start", c.selStart)
+        .number("end", c.selEnd)
+        .emit();
+}
+
+void WriteListItems(HWND dialog, const Control& c) {
+    if (!transcript::Enabled()) return;
+    transcript::Event("items")
+        .text("template", TemplateName(dialog))
+        .number("id", c.id)
+        .raw("items", ItemsJson(c))
+        .number("sel", c.selection)
+        .emit();
+}
+
+void WriteFocus(HWND dialog) {
+    transcript::Event("focus")
+        .text("template", TemplateName(dialog))
+        .number("id", dialog->focusId)
         .emit();
 }
 

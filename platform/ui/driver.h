@@ -30,13 +30,21 @@ struct Input {
         Close,   // the window menu's Close command (Alt+F4)
         Focus,   // the user put the focus on a control (id) by mouse
         Char,    // a character typed (ch, Windows-1252) for the focused control
+        Key,     // a key the dialog's procedure gets as WM_KEYDOWN (key, shift, ctrl)
+        EditText,    // the driver's own edit box now holds text (id, text)
+        TextSelect,  // the user selected characters index..end of edit box id
+        WindowMenu,  // an item (id) of the window menu that the dialog added
     };
     Kind kind = Click;
     HWND window = nullptr;
     int id = 0;
     int index = 0;
     bool shift = false;
+    bool ctrl = false;
     unsigned char ch = 0;
+    WPARAM key = 0;
+    int end = 0;
+    std::string text;  // Windows-1252 bytes
 };
 
 // What a driver does not need, it leaves to the defaults, which do nothing:

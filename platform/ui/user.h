@@ -27,7 +27,13 @@ inline constexpr UINT LB_GETTEXT = 0x040A;
 inline constexpr UINT LB_SETCURSEL = 0x0407;
 inline constexpr UINT LB_GETCURSEL = 0x0409;
 inline constexpr UINT LB_GETCOUNT = 0x040C;
+inline constexpr UINT LB_RESETCONTENT = 0x0405;
 inline constexpr LRESULT LB_ERR = -1;
+// Edit-control selection: wParam the first character, lParam the one after the
+// last (EM_GETSEL gives them as MAKELPARAM(start, end)). Values that no
+// list-box message shares.
+inline constexpr UINT EM_GETSEL = 0x00B0;
+inline constexpr UINT EM_SETSEL = 0x00B1;
 
 // Notification codes, in the high word of WM_COMMAND's lParam.
 inline constexpr WORD BN_CLICKED = 0;
@@ -35,6 +41,15 @@ inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_CHANGE = 0x0300;
+
+// Keys that reach the dialog procedure as WM_KEYDOWN (wParam: the virtual
+// key), and the modifier keys that GetKeyState reports while it is handled.
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr WPARAM VK_SHIFT = 0x10;
+inline constexpr WPARAM VK_CONTROL = 0x11;
+inline constexpr WPARAM VK_F3 = 0x72;
+// The window menu (system menu) items that a dialog adds come as WM_SYSCOMMAND.
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 
 // GetWindow, GetSystemMetrics, SetWindowPos, PeekMessage.
 inline constexpr UINT GW_OWNER = 4;
@@ -75,3 +90,13 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 int GetSystemMetrics(int index);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL IsWindowEnabled(HWND window);
+
+// The state of a modifier key while a key is handled: negative when it is down.
+short GetKeyState(WPARAM virtualKey);
+// The control of the dialog that has the focus (its id, 0 for none), and
+// moving the focus to one.
+int GetDlgItemFocus(HWND dialog);
+void SetDlgItemFocus(HWND dialog, int id);
+// Adds a command to the dialog's window menu, above Close; choosing it sends
+// WM_SYSCOMMAND with the id to the dialog's procedure.
+BOOL AppendWindowMenu(HWND dialog, int id, const char* text);

@@ -20,10 +20,18 @@ struct Control {
     std::vector<std::string> items;  // list box items
     int selection = -1;              // list box selection, -1 for none
     int limit = 30000;               // edit typing limit (EM_LIMITTEXT)
+    int selStart = 0;                // edit selection, characters of text
+    int selEnd = 0;
+    bool itemsChanged = false;  // list items changed since the program last waited
     bool enabled = true;
     void* native = nullptr;  // the driver's widget
 
     bool editable() const;  // an edit control that the user types into
+};
+
+struct MenuItem {
+    int id = 0;
+    std::string text;  // Windows-1252 bytes
 };
 
 }  // namespace ui
@@ -36,6 +44,7 @@ struct WindowObj {
     RECT rect;    // the window's rectangle on the screen, pixels
     RECT client;  // the client area on the screen, pixels
     std::vector<ui::Control> controls;
+    std::vector<ui::MenuItem> windowMenu;  // items added above the window menu's Close
     int focusId = 0;  // control with the focus, 0 for none
     bool enabled = true;
     bool shown = false;

@@ -130,8 +130,14 @@ class ScriptDriver final : public Driver {
             else if (key == "tab" || key == "shift+tab") {
                 input.kind = Input::KeyTab;
                 input.shift = key == "shift+tab";
+            } else if (key == "ctrl+f" || key == "f3" || key == "shift+f3") {
+                input.kind = Input::Key;
+                input.key = key == "ctrl+f" ? WPARAM{'F'} : VK_F3;
+                input.ctrl = key == "ctrl+f";
+                input.shift = key == "shift+f3";
             } else
-                fail(line, "unknown key '" + key + "' (enter, escape, tab, shift+tab)");
+                fail(line, "unknown key '" + key +
+                               "' (enter, escape, tab, shift+tab, ctrl+f, f3, shift+f3)");
         } else if (verb == "type" && line.words.size() >= 2) {
             // The text as written after the verb, blanks inside it kept.
             std::string raw = line.text.substr(line.words[0].size());
@@ -147,6 +153,13 @@ class ScriptDriver final : public Driver {
             typingLine_ = &line;
             input = typing_.front();
             typing_.erase(typing_.begin());
+        } else if (verb == "sysmenu" && line.words.size() == 2) {
+            input.kind = Input::WindowMenu;
+            if (!ParseInt(line.words[1], input.id))
+                fail(line, "'" + line.words[1] + "' is not a menu item id");
+            bool found = false;
+            for (const MenuItem& item : w->windowMenu) found = found || item.id == input.id;
+            if (!found) fail(line, w->tmpl->name + "'s window menu has no item " + line.words[1]);
         } else if (verb == "close" && line.words.size() == 1) {
             input.kind = Input::Close;
         } else {

@@ -1,0 +1,199 @@
+#include "issue_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "article_buffer.h"
+#include "catalogue.h"
+#include "category_browser.h"
+#include "core/file_lookup.h"
+#include "core/io_error.h"
+#include "core/text_file.h"
+#include "text_dialog.h"
+#include "text_match.h"
+
+namespace {
+
+constexpr char kEndOfData = 26;
+
+// The issue folder (the current directory) as a real path, ending in '/'.
+std::string IssueRoot() {
+    char buf[PATH_MAX];
+    if (!::realpath(".", buf)) return {};
+    std::string root(buf);
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+bool InsideFolder(const std::string& path, const std::string& root) {
+    if (root.empty()) return false;
+    char buf[PATH_MAX];
+    if (!::realpath(path.c_str(), buf)) return false;
+    return std::strncmp(buf, root.c_str(), root.size()) == 0;
+}
+
+// Opens an issue file for reading when it is an ordinary file inside the
+// folder; -1 otherwise. A bare name that is no symbolic link is inside by
+// itself; anything else is checked against the folder's real path.
+int OpenInsideIssue(const std::string& path, const std::string& root) {
+    if (path.empty()) return -1;
+    bool bare = path.find('/') == std::string::npos && path != "." && path != "..";
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int fd = bare ? ::open(path.c_str(), flags | O_NOFOLLOW) : -1;
+    if (fd < 0 && (!bare || errno == ELOOP)) {
+        if (!InsideFolder(path, root)) return -1;
+        fd = ::open(path.c_str(), flags);
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The bytes of a text as the viewer would load them: none for a file that it
+// would not show (missing, larger than the largest article), the data up to
+// a character 26.
+bool ReadShownFile(const std::string& path, const std::string& root, std::string& data) {
+    data.clear();
+    int fd = OpenInsideIssue(path, root);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size <= static_cast<off_t>(kLargestArticle);
+    if (ok) {
+        data.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < data.size()) {
+            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        data.resize(got);
+        if (const void* end = std::memchr(data.data(), kEndOfData, data.size()))
+            data.resize(static_cast<std::size_t>(static_cast<const char*>(end) - data.data()));
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The first ten lines of an intro page, read as the intro dialog reads them.
+bool ReadIntroPage(const std::string& path, const std::string& root, std::string& page) {
+    page.clear();
+    int fd = OpenInsideIssue(path, root);
+    if (fd < 0) return false;
+    ::close(fd);
+    TextFile file(path);
+    file.Reset();
+    ShortText line;
+    for (int n = 0; n < kIntroLines && !file.Eof(); ++n) {
+        file.ReadLn(line);
+        page.append(line.view());
+        page += "\r\n";
+    }
+    file.Close();
+    // A failure here only means no match; it must not stop the reader.
+    return io::TakeResult() == 0;
+}
+
+std::string Label(const CategoryRecord& cat, const ArticleRecord* article, int part) {
+    std::string label = cat.title.str();
+    if (article) label += ": " + article->title.str();
+    if (part == 2) label += " (part 2)";
+    return label;
+}
+
+SearchedText IssueText(const char* file, const char* caption) {
+    SearchedText t;
+    t.kind = FoundKind::IssueText;
+    t.file = file;
+    t.label = t.caption = caption;
+    return t;
+}
+
+}  // namespace
+
+std::vector<SearchedText> IssueSearchTexts() {
+    std::vector<SearchedText> texts;
+    texts.push_back(IssueText("INTRO.TXT", kWelcomeCaption));
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        const CategoryRecord& cat = Category(k);
+        SearchedText t;
+        t.category = k;
+        if (cat.kind == CategoryKind::ShowOnly || cat.kind == CategoryKind::Intro) {
+            t.kind = cat.kind == CategoryKind::ShowOnly ? FoundKind::CategoryText
+                                                        : FoundKind::IntroPage;
+            t.file = cat.categoryFile.str();
+            t.label = t.caption = cat.title.str();
+            texts.push_back(t);
+        }
+        if (cat.kind == CategoryKind::ShowOnly) continue;  // it has no list
+        for (int a = 1; a <= cat.articleCount; ++a) {
+            const ArticleRecord& art = Article(k, a);
+            t.article = a;
+            t.caption = art.title.str();
+            t.kind = cat.kind == CategoryKind::Pcx ? FoundKind::Picture : FoundKind::Article;
+            t.part = 1;
+            t.file = art.firstFile.str();
+            t.label = Label(cat, &art, 1);
+            texts.push_back(t);
+            if (t.kind == FoundKind::Article && !(art.secondFile == "NUL")) {
+                t.part = 2;
+                t.file = art.secondFile.str();
+                t.label = Label(cat, &art, 2);
+                texts.push_back(t);
+            }
+        }
+    }
+    texts.push_back(IssueText("NEXT.TXT", kNextIssueCaption));
+    texts.push_back(IssueText("EXIT.TXT", kFarewellCaption));
+    return texts;
+}
+
+std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
+    std::vector<FoundText> found;
+    if (words.empty()) return found;
+    const std::string root = IssueRoot();
+    const ShownTextRules rules{ShortText::capacity(), kArticleBufferSize - 1};
+    // The first matching line of each file read (by the file found for its
+    // name), so that a file named twice is read once.
+    std::map<std::string, std::optional<std::string>> texts, pages;
+    std::string data;
+    for (SearchedText& t : IssueSearchTexts()) {
+        std::optional<std::string> line;
+        if (t.kind == FoundKind::Picture) {
+            // A picture is no text: it is found by the title it is listed with.
+            std::size_t a = 0, b = 0;
+            if (LineHoldsWords(t.caption, words, a, b)) line = t.caption;
+        } else if (t.kind == FoundKind::IntroPage) {
+            std::string path = ResolveIssueFile(t.file);
+            auto [it, fresh] = pages.try_emplace(path);
+            if (fresh && ReadIntroPage(path, root, data)) {
+                TextMatch m;
+                if (FindInShownText(data, words, 0, false, m))
+                    it->second = data.substr(m.lineStart, m.lineEnd - m.lineStart);
+            }
+            line = it->second;
+        } else {
+            std::string path = ResolveIssueFile(t.file);
+            auto [it, fresh] = texts.try_emplace(path);
+            std::string shown;
+            if (fresh && ReadShownFile(path, root, data) &&
+                FindInFileData(data, words, rules, shown))
+                it->second = std::move(shown);
+            line = it->second;
+        }
+        if (line) found.push_back(FoundText{std::move(t), std::move(*line)});
+    }
+    return found;
+}

@@ -1,0 +1,229 @@
+#include "text_match.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr char kLineEnd = '\r';
+
+constexpr std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int c = i;
+        if ((i >= 'A' && i <= 'Z') || (i >= 0xC0 && i <= 0xDE && i != 0xD7))
+            c = i + 0x20;
+        else if (i == 0x8A || i == 0x8C || i == 0x8E)  // Š Œ Ž
+            c = i + 0x10;
+        else if (i == 0x9F)  // Ÿ
+            c = 0xFF;
+        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(c);
+    }
+    return t;
+}();
+
+unsigned char Folded(char c) {
+    return kFold[static_cast<unsigned char>(c)];
+}
+
+bool LeadingMark(char c) {
+    return c == '~' || c == '`';
+}
+
+// The first place at or after 'from' where the folded needle stands in the
+// text, without regard to case (Boyer-Moore-Horspool over folded bytes).
+class FoldedSearcher {
+  public:
+    explicit FoldedSearcher(std::string_view needle) : needle_(needle) {
+        std::size_t m = needle_.size();
+        std::array<std::size_t, 256> byFolded;
+        byFolded.fill(m);
+        for (std::size_t i = 0; i + 1 < m; ++i) byFolded[Folded(needle_[i])] = m - 1 - i;
+        for (std::size_t b = 0; b < 256; ++b) skip_[b] = byFolded[kFold[b]];
+    }
+
+    std::size_t find(std::string_view text, std::size_t from) const {
+        const std::size_t m = needle_.size();
+        if (m == 0 || text.size() < m) return std::string_view::npos;
+        const char* t = text.data();
+        const char* n = needle_.data();
+        const unsigned char last = Folded(n[m - 1]);
+        for (std::size_t pos = from; pos + m <= text.size();) {
+            unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
+            if (kFold[c] == last) {
+                std::size_t i = 0;
+                while (i + 1 < m && Folded(t[pos + i]) == Folded(n[i])) ++i;
+                if (i + 1 == m) return pos;
+            }
+            pos += skip_[c];
+        }
+        return std::string_view::npos;
+    }
+
+  private:
+    std::string_view needle_;
+    std::array<std::size_t, 256> skip_;
+};
+
+std::size_t FindFolded(std::string_view text, std::string_view word) {
+    if (word.size() > text.size()) return std::string_view::npos;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && Folded(text[i + k]) == static_cast<unsigned char>(word[k])) ++k;
+        if (k == word.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The line of a file's data that holds position 'at': where it starts and where
+// its line end (or the data's end) stands.
+void RawLineAround(std::string_view data, std::size_t at, std::size_t& start, std::size_t& end) {
+    const char* d = data.data();
+    start = 0;
+    for (std::size_t i = at; i > 0; --i)
+        if (d[i - 1] == kLineEnd) {
+            start = i;
+            break;
+        }
+    if (start > 0 && start < data.size() && d[start] == '\n') ++start;  // the LF behind the CR
+    const void* cr = std::memchr(d + at, kLineEnd, data.size() - at);
+    end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - d) : data.size();
+}
+
+// The shown part of a raw line [start, end): its first kept characters,
+// without the marks it starts with.
+std::string_view ShownPart(std::string_view data, std::size_t start, std::size_t end,
+                           const ShownTextRules& rules) {
+    std::string_view line = data.substr(start, std::min(end - start, rules.lineChars));
+    std::size_t skip = 0;
+    while (skip < line.size() && LeadingMark(line[skip])) ++skip;
+    return line.substr(skip);
+}
+
+// Whether the lines of the data up to the one ending at 'lineEnd' all fit the
+// room of the shown text (the viewer shows no line past the first that does not).
+bool FitsRoom(std::string_view data, std::size_t lineEnd, const ShownTextRules& rules) {
+    // Each line's shown text is at most its raw length plus a line end of two.
+    if (2 * lineEnd + 2 <= rules.room) return true;
+    std::size_t used = 0;
+    std::size_t start = 0;
+    while (start <= lineEnd) {
+        const void* cr = std::memchr(data.data() + start, kLineEnd, data.size() - start);
+        std::size_t end =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data.data()) : data.size();
+        used += ShownPart(data, start, end, rules).size() + 2;
+        if (used > rules.room) return false;
+        if (end >= lineEnd) return true;
+        start = end + 1;
+        if (start < data.size() && data[start] == '\n') ++start;
+    }
+    return true;
+}
+
+// The start of the line of a text box's text that holds position pos.
+std::size_t LineStartAt(std::string_view text, std::size_t pos) {
+    pos = std::min(pos, text.size());
+    if (pos < 2) return 0;
+    std::size_t nl = text.rfind("\r\n", pos - 2);
+    return nl == std::string_view::npos ? 0 : nl + 2;
+}
+
+}  // namespace
+
+char FoldCase(char c) {
+    return static_cast<char>(Folded(c));
+}
+
+std::vector<std::string> SplitWords(std::string_view typed) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : typed) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += FoldCase(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool LineHoldsWords(std::string_view line, const std::vector<std::string>& words,
+                    std::size_t& spanStart, std::size_t& spanEnd) {
+    if (words.empty()) return false;
+    std::size_t first = std::string_view::npos;
+    std::size_t last = 0;
+    for (const std::string& word : words) {
+        std::size_t at = FindFolded(line, word);
+        if (at == std::string_view::npos) return false;
+        first = std::min(first, at);
+        last = std::max(last, at + word.size());
+    }
+    spanStart = first;
+    spanEnd = last;
+    return true;
+}
+
+bool FindInShownText(std::string_view text, const std::vector<std::string>& words,
+                     std::size_t from, bool backwards, TextMatch& match) {
+    bool found = false;
+    for (std::size_t start = 0;;) {
+        if (backwards && start >= from) break;
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t a = 0, b = 0;
+        if ((backwards || start >= from) &&
+            LineHoldsWords(text.substr(start, end - start), words, a, b)) {
+            match = TextMatch{start, end, start + a, start + b};
+            found = true;
+            if (!backwards) return true;
+        }
+        if (end >= text.size()) break;
+        start = end + 2;
+    }
+    return found;
+}
+
+bool FindNextMatch(std::string_view text, const std::vector<std::string>& words,
+                   std::size_t selStart, std::size_t selEnd, bool backwards, TextMatch& match,
+                   bool& wrapped) {
+    wrapped = false;
+    std::size_t line = LineStartAt(text, selStart);
+    std::size_t from = line;
+    if (!backwards && selEnd > selStart) {
+        std::size_t end = text.find("\r\n", line);
+        from = end == std::string_view::npos ? text.size() + 1 : end + 2;
+    }
+    if (FindInShownText(text, words, from, backwards, match)) return true;
+    wrapped = true;
+    return FindInShownText(text, words, backwards ? text.size() + 1 : 0, backwards, match);
+}
+
+bool FindInFileData(std::string_view data, const std::vector<std::string>& words,
+                    const ShownTextRules& rules, std::string& shownLine) {
+    if (words.empty()) return false;
+    // The longest word skips farthest; every other word is looked for only in
+    // the lines that hold it.
+    const std::string* key = &words[0];
+    for (const std::string& w : words)
+        if (w.size() > key->size()) key = &w;
+    FoldedSearcher searcher(*key);
+    for (std::size_t pos = 0; pos < data.size();) {
+        std::size_t hit = searcher.find(data, pos);
+        if (hit == std::string_view::npos) return false;
+        std::size_t start = 0, end = 0;
+        RawLineAround(data, hit, start, end);
+        std::string_view shown = ShownPart(data, start, end, rules);
+        std::size_t a = 0, b = 0;
+        if (LineHoldsWords(shown, words, a, b)) {
+            if (!FitsRoom(data, end, rules)) return false;
+            shownLine.assign(shown);
+            for (char& c : shownLine)
+                if (c == '\0') c = ' ';
+            return true;
+        }
+        pos = end + 1;
+    }
+    return false;
+}
