@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -35,6 +36,19 @@ void SetEditText(QPlainTextEdit* edit, const std::string& text) {
     edit->setPlainText(EditBoxText(text));
     edit->moveCursor(QTextCursor::Start);
     edit->verticalScrollBar()->setValue(0);
+}
+
+// Shows the model's selection in a multi-line box, scrolled into view.
+void SetEditSelection(QPlainTextEdit* edit, const Control& control) {
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(WidgetPosition(control.text, control.selStart));
+    cursor.setPosition(WidgetPosition(control.text, control.selEnd), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+}
+
+QString LineEditText(const std::string& text) {
+    return DisplayText(text);
 }
 
 void SetItems(QListWidget* list, const std::vector<std::string>& items,
@@ -145,6 +159,16 @@ QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int
             break;
         }
         case ControlKind::Edit: {
+            if (control.editable() && !(style & ES_MULTILINE)) {
+                // A one-line box the user types into: Qt edits it, the model
+                // learns each new text (see the dialog window).
+                auto* line = new QLineEdit(dialog);
+                line->setFrame((style & WS_BORDER) != 0);
+                line->setContextMenuPolicy(Qt::NoContextMenu);
+                line->setMaxLength(control.limit);
+                widget = line;
+                break;
+            }
             auto* edit = new QPlainTextEdit(dialog);
             // The program's edit boxes are read-only viewers; typing would
             // change a text the dialog manager keeps.
@@ -216,6 +240,31 @@ void UpdateControlWidget(Control& control, ShownState& shown) {
         }
         return;
     }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        QSignalBlocker block(line);
+        if (line->maxLength() != control.limit) line->setMaxLength(control.limit);
+        // The widget's own typing is the model's text already: no new text, so
+        // the caret stays where the user left it.
+        if (line->text() != LineEditText(control.text)) line->setText(LineEditText(control.text));
+        shown.text = control.text;
+        return;
+    }
+    if (control.kind == ControlKind::Edit) {
+        auto* edit = static_cast<QPlainTextEdit*>(widget);
+        QSignalBlocker block(edit);
+        bool newText = shown.text != control.text;
+        if (newText) {
+            SetEditText(edit, control.text);
+            shown.text = control.text;
+            shown.selStart = shown.selEnd = 0;
+        }
+        if (shown.selStart != control.selStart || shown.selEnd != control.selEnd) {
+            SetEditSelection(edit, control);
+            shown.selStart = control.selStart;
+            shown.selEnd = control.selEnd;
+        }
+        return;
+    }
     if (shown.text == control.text) return;
     shown.text = control.text;
     switch (control.kind) {
@@ -232,12 +281,30 @@ void UpdateControlWidget(Control& control, ShownState& shown) {
             static_cast<IconWidget*>(widget)->setImage(IconImage(control.text));
             break;
         case ControlKind::Edit:
-            SetEditText(static_cast<QPlainTextEdit*>(widget), control.text);
-            break;
         case ControlKind::Frame:
         case ControlKind::ListBox:
             break;
     }
+}
+
+int WidgetPosition(const std::string& text, int modelPosition) {
+    int pos = 0;
+    for (int i = 0; i < modelPosition && i < static_cast<int>(text.size()); ++i, ++pos)
+        if (text[static_cast<std::size_t>(i)] == '\r' &&
+            static_cast<std::size_t>(i) + 1 < text.size() &&
+            text[static_cast<std::size_t>(i) + 1] == '\n')
+            ++i;
+    return pos;
+}
+
+int ModelPosition(const std::string& text, int widgetPosition) {
+    int i = 0;
+    for (int pos = 0; pos < widgetPosition && i < static_cast<int>(text.size()); ++pos, ++i)
+        if (text[static_cast<std::size_t>(i)] == '\r' &&
+            static_cast<std::size_t>(i) + 1 < text.size() &&
+            text[static_cast<std::size_t>(i) + 1] == '\n')
+            ++i;
+    return i;
 }
 
 bool ControlIdOf(const QWidget* widget, int& id) {

@@ -45,6 +45,8 @@ struct ShownState {
     std::vector<std::string> items;
     int selection = -1;
     bool enabled = true;
+    int selStart = 0;  // edit selection, characters of the model's text
+    int selEnd = 0;
 };
 
 // The widget of one control, created in the dialog window at the control's
@@ -54,6 +56,11 @@ QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int
 
 // Applies the control's model to its widget, as far as it differs from 'shown'.
 void UpdateControlWidget(Control& control, ShownState& shown);
+
+// An edit box's positions: characters of the model's text (a CR LF pair is
+// two) and of the widget's text (where that pair is one line break).
+int WidgetPosition(const std::string& text, int modelPosition);
+int ModelPosition(const std::string& text, int widgetPosition);
 
 // The control id of a widget created here (or of the control it belongs to),
 // with its window; false for other widgets.

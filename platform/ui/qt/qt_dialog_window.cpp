@@ -2,10 +2,14 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/cp1252.h"
 #include "ui/qt/qt_look.h"
 #include "ui/qt/qt_text.h"
 
@@ -33,6 +37,17 @@ char32_t KeyChar(const QKeyEvent* event) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return U'0' + (key - Qt::Key_0);
     QString text = event->text().toLower();
     return text.size() == 1 && text[0].isPrint() ? text[0].unicode() : 0;
+}
+
+// A text of a Qt widget in Windows-1252; characters it cannot hold become '?'.
+std::string ModelText(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        unsigned char b = '?';
+        out += cp1252::FromUnicode(c.unicode(), b) ? static_cast<char>(b) : '?';
+    }
+    return out;
 }
 
 }  // namespace
@@ -74,6 +89,33 @@ DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
             // in handleListMouse and reach the list only through the model.
             QObject::connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
                 if (row >= 0 && window_->enabled) push(Input::Select, id, row);
+            });
+        } else if (auto* line = qobject_cast<QLineEdit*>(static_cast<QWidget*>(control.native))) {
+            int id = control.id;
+            // Qt edits the line; the model takes each new text from it.
+            QObject::connect(line, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                Input input;
+                input.kind = Input::EditText;
+                input.window = window_;
+                input.id = id;
+                input.text = ModelText(text);
+                queue_.push(input);
+            });
+        } else if (control.kind == ControlKind::Edit) {
+            auto* edit = static_cast<QPlainTextEdit*>(control.native);
+            int id = control.id;
+            // A selection the user makes (mouse, keyboard) becomes the model's.
+            QObject::connect(edit, &QPlainTextEdit::selectionChanged, this, [this, id, edit] {
+                const Control* c = window_->control(id);
+                if (!c || !window_->enabled) return;
+                QTextCursor cursor = edit->textCursor();
+                Input input;
+                input.kind = Input::TextSelect;
+                input.window = window_;
+                input.id = id;
+                input.index = ModelPosition(c->text, cursor.selectionStart());
+                input.end = ModelPosition(c->text, cursor.selectionEnd());
+                if (input.index != c->selStart || input.end != c->selEnd) queue_.push(input);
             });
         }
     }
@@ -146,6 +188,25 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
         if (act) push(kind, id, 0, shift);
         return true;
     };
+    // Keys for the dialog's procedure.
+    auto takeKey = [&](WPARAM virtualKey, bool ctrl, bool shift) {
+        if (!act) return true;
+        Input input;
+        input.kind = Input::Key;
+        input.window = window_;
+        input.key = virtualKey;
+        input.ctrl = ctrl;
+        input.shift = shift;
+        queue_.push(input);
+        return true;
+    };
+    if (key == Qt::Key_F && mods == Qt::ControlModifier) return takeKey('F', true, false);
+    if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier))
+        return takeKey(VK_F3, false, mods == Qt::ShiftModifier);
+    if (key == Qt::Key_Space && mods == Qt::AltModifier) {
+        if (act) showWindowMenu();
+        return true;
+    }
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -220,6 +281,24 @@ void DialogWindow::handleMouseFocus(QWidget* widget) {
     if (!ControlIdOf(widget, id) || !window_->enabled) return;
     if (window_->focusId == id || queue_.endsWith(window_, Input::Focus, id)) return;
     push(Input::Focus, id);
+}
+
+void DialogWindow::showWindowMenu() {
+    // The window frame's own menu is the window system's; this one holds the
+    // dialog's items above Close, at the top left corner of the window.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const MenuItem& item : window_->windowMenu) {
+        int id = item.id;
+        menu->addAction(DisplayText(item.text), this, [this, id] {
+            if (window_->enabled) push(Input::WindowMenu, id);
+        });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("&Close\tAlt+F4"), this, [this] {
+        if (window_->enabled) push(Input::Close);
+    });
+    menu->popup(mapToGlobal(QPoint(0, 0)));
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

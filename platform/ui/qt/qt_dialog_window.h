@@ -37,6 +37,9 @@ class DialogWindow : public QWidget {
 
     void push(Input::Kind kind, int id = 0, int index = 0, bool shift = false);
 
+    // The window menu (Alt+Space): the items the dialog added, and Close.
+    void showWindowMenu();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
