@@ -41,9 +41,9 @@ bool InsideFolder(const std::string& path, const std::string& root) {
 }
 
 // Opens an issue file for reading when it is an ordinary file inside the
-// folder; -1 otherwise. A bare name that is no symbolic link is inside by
-// itself; anything else is checked against the folder's real path.
-int OpenInsideIssue(const std::string& path, const std::string& root) {
+// folder, giving its size; -1 otherwise. A bare name that is no symbolic link
+// is inside by itself; anything else is checked against the folder's real path.
+int OpenInsideIssue(const std::string& path, const std::string& root, off_t& size) {
     if (path.empty()) return -1;
     bool bare = path.find('/') == std::string::npos && path != "." && path != "..";
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
@@ -58,39 +58,39 @@ int OpenInsideIssue(const std::string& path, const std::string& root) {
         ::close(fd);
         return -1;
     }
+    size = st.st_size;
     return fd;
 }
 
-// The bytes of a text as the viewer would load them: none for a file that it
-// would not show (missing, larger than the largest article), the data up to
-// a character 26.
-bool ReadShownFile(const std::string& path, const std::string& root, std::string& data) {
-    data.clear();
-    int fd = OpenInsideIssue(path, root);
+// The bytes of a text as the viewer would load them, into buf (room for the
+// largest article): false for a file that it would not show (missing, larger
+// than the largest article); the data up to a character 26.
+bool ReadShownFile(const std::string& path, const std::string& root, char* buf,
+                   std::string_view& data) {
+    data = {};
+    off_t size = 0;
+    int fd = OpenInsideIssue(path, root, size);
     if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && st.st_size <= static_cast<off_t>(kLargestArticle);
-    if (ok) {
-        data.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < data.size()) {
-            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        data.resize(got);
-        if (const void* end = std::memchr(data.data(), kEndOfData, data.size()))
-            data.resize(static_cast<std::size_t>(static_cast<const char*>(end) - data.data()));
+    bool ok = size <= static_cast<off_t>(kLargestArticle);
+    std::size_t got = 0;
+    while (ok && got < static_cast<std::size_t>(size)) {
+        ssize_t n = ::read(fd, buf + got, static_cast<std::size_t>(size) - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    if (const void* end = std::memchr(buf, kEndOfData, got))
+        got = static_cast<std::size_t>(static_cast<const char*>(end) - buf);
+    data = std::string_view(buf, got);
     return ok;
 }
 
 // The first ten lines of an intro page, read as the intro dialog reads them.
 bool ReadIntroPage(const std::string& path, const std::string& root, std::string& page) {
     page.clear();
-    int fd = OpenInsideIssue(path, root);
+    off_t size = 0;
+    int fd = OpenInsideIssue(path, root, size);
     if (fd < 0) return false;
     ::close(fd);
     TextFile file(path);
@@ -168,7 +168,8 @@ std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
     // The first matching line of each file read (by the file found for its
     // name), so that a file named twice is read once.
     std::map<std::string, std::optional<std::string>> texts, pages;
-    std::string data;
+    std::string page;
+    std::vector<char> buf(kLargestArticle);
     for (SearchedText& t : IssueSearchTexts()) {
         std::optional<std::string> line;
         if (t.kind == FoundKind::Picture) {
@@ -178,17 +179,18 @@ std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
         } else if (t.kind == FoundKind::IntroPage) {
             std::string path = ResolveIssueFile(t.file);
             auto [it, fresh] = pages.try_emplace(path);
-            if (fresh && ReadIntroPage(path, root, data)) {
+            if (fresh && ReadIntroPage(path, root, page)) {
                 TextMatch m;
-                if (FindInShownText(data, words, 0, false, m))
-                    it->second = data.substr(m.lineStart, m.lineEnd - m.lineStart);
+                if (FindInShownText(page, words, 0, false, m))
+                    it->second = page.substr(m.lineStart, m.lineEnd - m.lineStart);
             }
             line = it->second;
         } else {
             std::string path = ResolveIssueFile(t.file);
             auto [it, fresh] = texts.try_emplace(path);
             std::string shown;
-            if (fresh && ReadShownFile(path, root, data) &&
+            std::string_view data;
+            if (fresh && ReadShownFile(path, root, buf.data(), data) &&
                 FindInFileData(data, words, rules, shown))
                 it->second = std::move(shown);
             line = it->second;

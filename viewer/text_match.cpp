@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,8 +33,18 @@ bool LeadingMark(char c) {
     return c == '~' || c == '`';
 }
 
+// The other case of a character (the character itself when it has none).
+unsigned char OtherCase(unsigned char c) {
+    for (int b = 0; b < 256; ++b)
+        if (b != c && kFold[static_cast<std::size_t>(b)] == kFold[c]) return static_cast<unsigned char>(b);
+    return c;
+}
+
 // The first place at or after 'from' where the folded needle stands in the
-// text, without regard to case (Boyer-Moore-Horspool over folded bytes).
+// text, without regard to case. Where the processor has SSE2, sixteen places
+// at a time are tried on the needle's first and last characters (in either
+// case) and only those that pass are compared in full; elsewhere, and for
+// the last places, Boyer-Moore-Horspool over folded bytes.
 class FoldedSearcher {
   public:
     explicit FoldedSearcher(std::string_view needle) : needle_(needle) {
@@ -40,29 +53,57 @@ class FoldedSearcher {
         byFolded.fill(m);
         for (std::size_t i = 0; i + 1 < m; ++i) byFolded[Folded(needle_[i])] = m - 1 - i;
         for (std::size_t b = 0; b < 256; ++b) skip_[b] = byFolded[kFold[b]];
+        if (m > 0) {
+            first_[0] = static_cast<unsigned char>(needle_[0]);
+            first_[1] = OtherCase(first_[0]);
+            last_[0] = static_cast<unsigned char>(needle_[m - 1]);
+            last_[1] = OtherCase(last_[0]);
+        }
     }
 
     std::size_t find(std::string_view text, std::size_t from) const {
         const std::size_t m = needle_.size();
         if (m == 0 || text.size() < m) return std::string_view::npos;
         const char* t = text.data();
-        const char* n = needle_.data();
-        const unsigned char last = Folded(n[m - 1]);
-        for (std::size_t pos = from; pos + m <= text.size();) {
-            unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
-            if (kFold[c] == last) {
-                std::size_t i = 0;
-                while (i + 1 < m && Folded(t[pos + i]) == Folded(n[i])) ++i;
-                if (i + 1 == m) return pos;
+        std::size_t pos = from;
+#if defined(__SSE2__)
+        const __m128i f0 = _mm_set1_epi8(static_cast<char>(first_[0]));
+        const __m128i f1 = _mm_set1_epi8(static_cast<char>(first_[1]));
+        const __m128i l0 = _mm_set1_epi8(static_cast<char>(last_[0]));
+        const __m128i l1 = _mm_set1_epi8(static_cast<char>(last_[1]));
+        for (; pos + m - 1 + 16 <= text.size(); pos += 16) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + m - 1));
+            __m128i ea = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+            __m128i eb = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
+            while (mask) {
+                std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (matchesAt(t + at)) return at;
+                mask &= mask - 1;
             }
+        }
+#endif
+        const unsigned char last = Folded(needle_[m - 1]);
+        while (pos + m <= text.size()) {
+            unsigned char c = static_cast<unsigned char>(t[pos + m - 1]);
+            if (kFold[c] == last && matchesAt(t + pos)) return pos;
             pos += skip_[c];
         }
         return std::string_view::npos;
     }
 
   private:
+    bool matchesAt(const char* at) const {
+        for (std::size_t i = 0; i < needle_.size(); ++i)
+            if (Folded(at[i]) != Folded(needle_[i])) return false;
+        return true;
+    }
+
     std::string_view needle_;
     std::array<std::size_t, 256> skip_;
+    unsigned char first_[2] = {};
+    unsigned char last_[2] = {};
 };
 
 std::size_t FindFolded(std::string_view text, std::string_view word) {

@@ -90,6 +90,25 @@ TEST(TextMatch, NextAndPreviousMatchGoOnFromTheSelectionAndRound) {
     EXPECT_TRUE(wrapped);
 }
 
+// The search over a file's bytes tries many places at once: a word is found
+// at every place of a long line, in either case, and a near miss nowhere.
+TEST(TextMatch, FindsAWordAtEveryPlaceOfALongLine) {
+    const ShownTextRules rules{255, kArticleBufferSize - 1};
+    for (const char* word : {"QuEtZaL", "\xC9t\xE9", "x"}) {
+        const auto words = SplitWords(word);
+        for (std::size_t at = 0; at < 60; ++at) {
+            SCOPED_TRACE(std::string(word) + " at " + std::to_string(at));
+            std::string line = std::string(at, '.') + word + std::string(70 - at, '.');
+            std::string shown;
+            ASSERT_TRUE(FindInFileData(line + "\r\n", words, rules, shown));
+            EXPECT_EQ(shown, line);
+            std::string miss = line;
+            miss[at + std::strlen(word) - 1] = '.';
+            EXPECT_FALSE(FindInFileData(miss + "\r\n", words, rules, shown));
+        }
+    }
+}
+
 struct FileCase {
     const char* name;
     std::string bytes;

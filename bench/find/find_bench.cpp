@@ -1,0 +1,205 @@
+// Find in a full generated issue beside grep. The issue: 12 categories of 60
+// articles, each text 40000 bytes of CR LF lines of words (about 28 MB); one
+// rare word stands in a few texts, so that both have to read everything. The
+// reader's side is the work of FIND's "Find": the search of every text and
+// the items of the list; grep's is `grep -ril WORD .` in the issue folder, a
+// process of its own (its start is part of its time). Runs are interleaved;
+// "cold" drops the page cache before each run (root only; otherwise the cold
+// figures are left out and the program says so).
+//
+//   bench_find [rounds] [warm]   (default 7 rounds; "warm" leaves the cold runs out)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "article_buffer.h"
+#include "catalogue.h"
+#include "issue_search.h"
+#include "temp_issue.h"
+#include "text_match.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kArticles = 60;
+constexpr std::size_t kTextSize = 40000;
+constexpr const char* kRareWord = "quetzal";
+constexpr int kRareEvery = 97;  // one text in so many holds the rare word
+
+const char* const kWords[] = {
+    "the",    "level",  "castle", "dragon", "press",   "joystick", "disk",   "game",
+    "score",  "secret", "door",   "key",    "north",   "south",    "potion", "sword",
+    "map",    "tower",  "bridge", "code",   "player",  "enemy",    "bonus",  "trainer",
+    "cheat",  "room",   "shop",   "review", "graphic", "sound",    "music",  "issue",
+    "reader", "letter", "hint",   "tip",    "walk",    "through",  "and",    "of"};
+
+std::string Text(std::mt19937& rng, bool rare) {
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
+    std::string text;
+    std::string line;
+    std::size_t rareAt = rare ? kTextSize * (rng() % 90 + 5) / 100 : kTextSize + 1;
+    while (text.size() < kTextSize - 80) {
+        line.clear();
+        while (line.size() < 66) {
+            if (!line.empty()) line += ' ';
+            if (text.size() + line.size() >= rareAt) {
+                line += kRareWord;
+                rareAt = kTextSize + 1;
+            } else {
+                line += kWords[pick(rng)];
+            }
+        }
+        text += line + "\r\n";
+    }
+    text += std::string(kTextSize - 2 - text.size(), '.') + "\r\n";
+    return text;
+}
+
+// Writes the issue; gives the files that hold the rare word.
+std::set<std::string> WriteIssue(const TempIssue& dir) {
+    std::mt19937 rng(1234);
+    std::set<std::string> rare;
+    std::string cfg = "Benchmark issue\r\n\r\n";
+    int n = 0;
+    for (int k = 1; k <= kCategoryCount; ++k) {
+        cfg += "_" + std::to_string(10 + k) + "Category " + std::to_string(k) +
+               "\r\n$NOINTRO\r\nCAT.TXT\r\n\r\n";
+        for (int a = 1; a <= kArticles; ++a) {
+            std::string file = "A" + std::to_string(k) + "_" + std::to_string(a) + ".TXT";
+            bool hasRare = ++n % kRareEvery == 0;
+            dir.write(file, Text(rng, hasRare));
+            if (hasRare) rare.insert(file);
+            cfg += "*\r\nArticle " + std::to_string(a) + " of category " + std::to_string(k) +
+                   "\r\n" + file + "\r\nNUL\r\n";
+        }
+        cfg += "\r\n";
+    }
+    cfg += "$$END$$\r\n";
+    dir.write("GLIMMORA.CFG", cfg);
+    for (auto f : {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT"}) dir.write(f, Text(rng, false));
+    return rare;
+}
+
+bool DropCaches() {
+    ::sync();
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    if (!drop) return false;
+    drop << "3\n";
+    drop.flush();
+    return static_cast<bool>(drop);
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// FIND's Find: the search and the list's items.
+double TimeFind(std::set<std::string>& files) {
+    auto start = Clock::now();
+    std::vector<FoundText> found = SearchIssue(SplitWords(kRareWord));
+    std::vector<std::string> items;
+    for (const FoundText& f : found) items.push_back(f.text.label + " - " + f.line);
+    double ms = Ms(Clock::now() - start);
+    files.clear();
+    for (const FoundText& f : found) files.insert(f.text.file);
+    return ms;
+}
+
+// grep -ril, its output (the files) read back from a pipe.
+double TimeGrep(std::set<std::string>& files) {
+    int fds[2];
+    if (::pipe(fds) != 0) std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char grep[] = "grep", opts[] = "-ril", dot[] = ".";
+    std::string word = kRareWord;
+    char* argv[] = {grep, opts, word.data(), dot, nullptr};
+    auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "bench_find: cannot start grep\n");
+        std::exit(1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    double ms = Ms(Clock::now() - start);
+    ::close(fds[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    files.clear();
+    for (std::size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+        files.insert(out.substr(at + 2, nl - at - 2));  // without "./"
+    return ms;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    TempIssue dir;
+    std::set<std::string> rare = WriteIssue(dir);
+    ScopedCwd cwd(dir.path());
+    static char buffer[kArticleBufferSize];
+    ArticleBuffer = buffer;
+    static CategoryRecord table[kCategoryCount];
+    IssueCatalogue = table;
+    ReadCatalogue();
+
+    bool warmOnly = argc > 2 && std::string(argv[2]) == "warm";
+    bool cold = !warmOnly && DropCaches();
+    std::vector<double> findWarm, grepWarm, findCold, grepCold;
+    std::set<std::string> byFind, byGrep;
+    TimeFind(byFind);  // the files into the cache once
+    TimeGrep(byGrep);
+    for (int r = 0; r < rounds; ++r) {
+        findWarm.push_back(TimeFind(byFind));
+        grepWarm.push_back(TimeGrep(byGrep));
+        if (cold) {
+            DropCaches();
+            findCold.push_back(TimeFind(byFind));
+            DropCaches();
+            grepCold.push_back(TimeGrep(byGrep));
+        }
+    }
+    if (byFind != rare || byGrep != rare) {
+        std::fprintf(stderr, "bench_find: the searches found %zu and %zu files, not the %zu planted\n",
+                     byFind.size(), byGrep.size(), rare.size());
+        return 1;
+    }
+    std::printf("issue: %d texts of %zu bytes, \"%s\" in %zu of them; %d rounds, medians\n",
+                kCategoryCount * kArticles + 3, kTextSize, kRareWord, rare.size(), rounds);
+    double fw = Median(findWarm), gw = Median(grepWarm);
+    std::printf("warm: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n", fw, gw, fw / gw);
+    if (cold) {
+        double fc = Median(findCold), gc = Median(grepCold);
+        std::printf("cold: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n", fc, gc, fc / gc);
+    } else if (!warmOnly) {
+        std::printf("cold: not measured (the page cache can be dropped only as root)\n");
+    }
+    IssueCatalogue = nullptr;
+    ArticleBuffer = nullptr;
+    return 0;
+}
