@@ -16,7 +16,9 @@ namespace uitest {
 // Registers the test templates (once): T1 (a label, buttons 11 and 12, list
 // box 20, a disabled button 13 and a Cancel button 2, in that order), T2 (the
 // same without button 2), T3 (with button 2 disabled) and T4 (an edit box 30
-// that is the first tab stop, a sorted list box 40, an icon).
+// that is the first tab stop, a sorted list box 40, an icon) and T5 (a
+// one-line edit box 50 that the user types into, the first tab stop, a
+// read-only multi-line edit box 51 and button 1).
 void RegisterTestTemplates();
 
 // Uses the script driver with this script on a 640x480 screen.
