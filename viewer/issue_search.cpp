@@ -131,8 +131,8 @@ std::vector<SearchedText> IssueSearchTexts() {
         SearchedText t;
         t.category = k;
         if (cat.kind == CategoryKind::ShowOnly || cat.kind == CategoryKind::Intro) {
-            t.kind = cat.kind == CategoryKind::ShowOnly ? FoundKind::CategoryText
-                                                        : FoundKind::IntroPage;
+            t.kind =
+                cat.kind == CategoryKind::ShowOnly ? FoundKind::CategoryText : FoundKind::IntroPage;
             t.file = cat.categoryFile.str();
             t.label = t.caption = cat.title.str();
             texts.push_back(t);

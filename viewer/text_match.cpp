@@ -36,7 +36,8 @@ bool LeadingMark(char c) {
 // The other case of a character (the character itself when it has none).
 unsigned char OtherCase(unsigned char c) {
     for (int b = 0; b < 256; ++b)
-        if (b != c && kFold[static_cast<std::size_t>(b)] == kFold[c]) return static_cast<unsigned char>(b);
+        if (b != c && kFold[static_cast<std::size_t>(b)] == kFold[c])
+            return static_cast<unsigned char>(b);
     return c;
 }
 
@@ -206,8 +207,8 @@ bool LineHoldsWords(std::string_view line, const std::vector<std::string>& words
     return true;
 }
 
-bool FindInShownText(std::string_view text, const std::vector<std::string>& words,
-                     std::size_t from, bool backwards, TextMatch& match) {
+bool FindInShownText(std::string_view text, const std::vector<std::string>& words, std::size_t from,
+                     bool backwards, TextMatch& match) {
     bool found = false;
     for (std::size_t start = 0;;) {
         if (backwards && start >= from) break;

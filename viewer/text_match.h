@@ -33,8 +33,8 @@ struct TextMatch {
 // In a text box's text (lines end with CR LF), the first matching line that
 // starts at or after 'from', or, backwards, the last one that starts before
 // 'from'. False when there is none.
-bool FindInShownText(std::string_view text, const std::vector<std::string>& words,
-                     std::size_t from, bool backwards, TextMatch& match);
+bool FindInShownText(std::string_view text, const std::vector<std::string>& words, std::size_t from,
+                     bool backwards, TextMatch& match);
 
 // The next (or previous) match from a text box's selection: forwards from the
 // line after the selection's line (from that line itself when nothing is

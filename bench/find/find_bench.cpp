@@ -138,7 +138,8 @@ double TimeGrep(std::set<std::string>& files) {
     ::close(fds[1]);
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
     int status = 0;
     ::waitpid(pid, &status, 0);
     double ms = Ms(Clock::now() - start);
@@ -185,7 +186,8 @@ int main(int argc, char** argv) {
         }
     }
     if (byFind != rare || byGrep != rare) {
-        std::fprintf(stderr, "bench_find: the searches found %zu and %zu files, not the %zu planted\n",
+        std::fprintf(stderr,
+                     "bench_find: the searches found %zu and %zu files, not the %zu planted\n",
                      byFind.size(), byGrep.size(), rare.size());
         return 1;
     }

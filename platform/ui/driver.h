@@ -26,11 +26,11 @@ struct Input {
         DblClick,  // list box item double-clicked (id, index)
         KeyEnter,
         KeyEscape,
-        KeyTab,  // Tab; backwards with shift
-        Close,   // the window menu's Close command (Alt+F4)
-        Focus,   // the user put the focus on a control (id) by mouse
-        Char,    // a character typed (ch, Windows-1252) for the focused control
-        Key,     // a key the dialog's procedure gets as WM_KEYDOWN (key, shift, ctrl)
+        KeyTab,      // Tab; backwards with shift
+        Close,       // the window menu's Close command (Alt+F4)
+        Focus,       // the user put the focus on a control (id) by mouse
+        Char,        // a character typed (ch, Windows-1252) for the focused control
+        Key,         // a key the dialog's procedure gets as WM_KEYDOWN (key, shift, ctrl)
         EditText,    // the driver's own edit box now holds text (id, text)
         TextSelect,  // the user selected characters index..end of edit box id
         WindowMenu,  // an item (id) of the window menu that the dialog added

@@ -45,7 +45,7 @@ struct WindowObj {
     RECT client;  // the client area on the screen, pixels
     std::vector<ui::Control> controls;
     std::vector<ui::MenuItem> windowMenu;  // items added above the window menu's Close
-    int focusId = 0;  // control with the focus, 0 for none
+    int focusId = 0;                       // control with the focus, 0 for none
     bool enabled = true;
     bool shown = false;
     bool ended = false;

@@ -99,7 +99,8 @@ class ScriptDriver final : public Driver {
         if (!typing_.empty()) {
             input = typing_.front();
             typing_.erase(typing_.begin());
-            if (!input.window->enabled) fail(*typingLine_, input.window->tmpl->name + " is disabled");
+            if (!input.window->enabled)
+                fail(*typingLine_, input.window->tmpl->name + " is disabled");
             return true;
         }
         const Line& line = take();

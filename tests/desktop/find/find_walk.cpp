@@ -37,9 +37,9 @@ constexpr int kWalkFailed = 3;
 QWidget* ActiveWindow(const char* tmpl) {
     HWND dialog = ui::ActiveDialog();
     auto* window = dialog ? static_cast<QWidget*>(dialog->native) : nullptr;
-    if (!dialog || !dialog->shown || dialog->ended || !dialog->tmpl ||
-        dialog->tmpl->name != tmpl || !window || !window->isVisible() ||
-        QApplication::activeModalWidget() != window || !window->isActiveWindow())
+    if (!dialog || !dialog->shown || dialog->ended || !dialog->tmpl || dialog->tmpl->name != tmpl ||
+        !window || !window->isVisible() || QApplication::activeModalWidget() != window ||
+        !window->isActiveWindow())
         return nullptr;
     return window;
 }
@@ -119,8 +119,7 @@ class Walker : public QObject {
                  return list && list->count() > 1 && list->hasFocus();
              },
              [this](QWidget* w) {
-                 if (!shots_.empty())
-                     w->grab().save(QString::fromStdString(shots_ + "/find.png"));
+                 if (!shots_.empty()) w->grab().save(QString::fromStdString(shots_ + "/find.png"));
                  Key(Qt::Key_Down);
                  Key(Qt::Key_Down);
                  Key(Qt::Key_Return);
@@ -137,9 +136,8 @@ class Walker : public QObject {
             {"round", "VIEWER", [this](QWidget* w) { return SelStart(w) > first_; },
              [](QWidget*) { Key(Qt::Key_Escape); }},
             {"find-again", "FIND", nullptr, [](QWidget*) { Key(Qt::Key_Escape); }},
-            {"main-close", "MAIN", nullptr, [](QWidget* w) {
-                 QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
-             }},
+            {"main-close", "MAIN", nullptr,
+             [](QWidget* w) { QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier); }},
             {"farewell", "WELCOMEANDLAST", nullptr,
              [](QWidget* w) { QTest::mouseClick(Button(w, "&Ok"), Qt::LeftButton); }},
         };

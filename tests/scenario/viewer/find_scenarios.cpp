@@ -20,14 +20,59 @@ class FindIssue {
   public:
     FindIssue() {
         EXPECT_EQ(::mkdir(dir().c_str(), 0700), 0);
-        lines("GLIMMORA.CFG",
-              {"Find Issue", "", "_01Solutions", "$NOINTRO", "SOL.TXT", "", "*", "Castle",
-               "C1.TXT", "C2.TXT", "*", "Codes", "CODES.TXT", "NUL", "", "_02Tips", "$INTRO",
-               "TIPS.TXT", "", "*", "Joystick", "JOY.TXT", "NUL", "", "_03Ads", "$SHOWONLY",
-               "ADS.TXT", "", "", "_04Shots", "$PCX", "SHOTS.TXT", "", "*", "Racing game",
-               "RACE.PCX", "NUL", "", "_05Away", "$SHOWONLY", "../AWAY.TXT", "", "",
-               "_06Linked", "$NOINTRO", "LNK.TXT", "", "*", "Link", "LINK.TXT", "NUL", "",
-               "$$END$$"});
+        lines("GLIMMORA.CFG", {"Find Issue",
+                               "",
+                               "_01Solutions",
+                               "$NOINTRO",
+                               "SOL.TXT",
+                               "",
+                               "*",
+                               "Castle",
+                               "C1.TXT",
+                               "C2.TXT",
+                               "*",
+                               "Codes",
+                               "CODES.TXT",
+                               "NUL",
+                               "",
+                               "_02Tips",
+                               "$INTRO",
+                               "TIPS.TXT",
+                               "",
+                               "*",
+                               "Joystick",
+                               "JOY.TXT",
+                               "NUL",
+                               "",
+                               "_03Ads",
+                               "$SHOWONLY",
+                               "ADS.TXT",
+                               "",
+                               "",
+                               "_04Shots",
+                               "$PCX",
+                               "SHOTS.TXT",
+                               "",
+                               "*",
+                               "Racing game",
+                               "RACE.PCX",
+                               "NUL",
+                               "",
+                               "_05Away",
+                               "$SHOWONLY",
+                               "../AWAY.TXT",
+                               "",
+                               "",
+                               "_06Linked",
+                               "$NOINTRO",
+                               "LNK.TXT",
+                               "",
+                               "*",
+                               "Link",
+                               "LINK.TXT",
+                               "NUL",
+                               "",
+                               "$$END$$"});
         lines("INTRO.TXT", {"Welcome, reader of the find issue"});
         lines("NEXT.TXT", {"Next time: more codes"});
         lines("EXIT.TXT", {"Goodbye"});
@@ -36,7 +81,9 @@ class FindIssue {
         lines("C2.TXT", {"Part two", "  The treasure lies below"});
         lines("CODES.TXT", {"Level 1: DRAGON", "nothing", "Level 2: dragon again", "a dragon"});
         lines("TIPS.TXT", {"Tips", "Hold the joystick gently"});
-        lines("JOY.TXT", {"~~A joystick history", "\xC9" "cole des joysticks"});
+        lines("JOY.TXT", {"~~A joystick history",
+                          "\xC9"
+                          "cole des joysticks"});
         lines("ADS.TXT", {"For sale: joystick"});
         root_.write("issue/RACE.PCX", "pcx");
         root_.writeLines("AWAY.TXT", {"secret away"});
@@ -86,13 +133,17 @@ struct SearchCase {
 
 TEST(Find, ListsEachTextThatHoldsTheWordsInCatalogueOrder) {
     const SearchCase cases[] = {
-        {"a word in one article", "treasure", {"Solutions: Castle (part 2) - The treasure lies below"},
+        {"a word in one article",
+         "treasure",
+         {"Solutions: Castle (part 2) - The treasure lies below"},
          false},
         {"a text with several matching lines gives one item, with the first",
          "dragon",
          {"Solutions: Codes - Level 1: DRAGON"},
          false},
-        {"the welcome text", "reader", {"Welcome to this issue... - Welcome, reader of the find issue"},
+        {"the welcome text",
+         "reader",
+         {"Welcome to this issue... - Welcome, reader of the find issue"},
          false},
         {"the next-issue text beside an article",
          "codes",
@@ -103,20 +154,32 @@ TEST(Find, ListsEachTextThatHoldsTheWordsInCatalogueOrder) {
          {"Tips - Hold the joystick gently", "Tips: Joystick - A joystick history",
           "Ads - For sale: joystick"},
          false},
-        {"words in any order, on one line", "gently HOLD", {"Tips - Hold the joystick gently"}, false},
-        {"\xC3\xA9 finds \xC3\x89", "\xC3\xA9" "cole", {"Tips: Joystick - \xC3\x89" "cole des joysticks"},
+        {"words in any order, on one line",
+         "gently HOLD",
+         {"Tips - Hold the joystick gently"},
          false},
-        {"words across a line end never match", "mole patrol", {"No text holds these words."}, true},
+        {"\xC3\xA9 finds \xC3\x89",
+         "\xC3\xA9"
+         "cole",
+         {"Tips: Joystick - \xC3\x89"
+          "cole des joysticks"},
+         false},
+        {"words across a line end never match",
+         "mole patrol",
+         {"No text holds these words."},
+         true},
         {"a picture article by its title", "racing", {"Shots: Racing game - Racing game"}, false},
-        {"nothing outside the issue folder is read", "secret", {"No text holds these words."},
+        {"nothing outside the issue folder is read",
+         "secret",
+         {"No text holds these words."},
          true},
         {"no match", "zebra", {"No text holds these words."}, true},
     };
     FindIssue issue;
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = issue.run(InMain("key ctrl+f\ntype " + std::string(c.typed) +
-                                       "\nkey enter\nkey escape\n"));
+        RunResult r = issue.run(
+            InMain("key ctrl+f\ntype " + std::string(c.typed) + "\nkey enter\nkey escape\n"));
         EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
         EXPECT_EQ(FoundItems(r), c.items);
         EXPECT_EQ(r.transcript.trail("beep").size(), c.beep ? 1u : 0u);
@@ -161,7 +224,8 @@ TEST(Find, OpensFromMainTheListTheIntroAndATextOwnedByThatDialog) {
         EXPECT_EQ(Str(ControlOf(find[0], 1), "text"), "&Find");
         EXPECT_EQ(Str(ControlOf(find[0], 103), "text"), "&Open");
         EXPECT_EQ(Str(ControlOf(find[0], 2), "text"), "&Cancel");
-        ExpectInOrder(r.transcript.trail(), {"dialog FIND", "enddialog FIND 0", "enddialog MAIN 0"});
+        ExpectInOrder(r.transcript.trail(),
+                      {"dialog FIND", "enddialog FIND 0", "enddialog MAIN 0"});
     }
 }
 
@@ -177,8 +241,9 @@ std::vector<std::pair<int, int>> Selections(const RunResult& r) {
 TEST(Find, OpenShowsTheTextWithTheMatchSelectedAndF3GoesRound) {
     FindIssue issue;
     // Enter on the list opens; F3 twice (the second goes round), Shift+F3.
-    RunResult r = issue.run(InMain("key ctrl+f\ntype dragon\nkey enter\nkey enter\n"
-                                   "key f3\nkey f3\nkey f3\nkey shift+f3\nkey escape\nkey escape\n"));
+    RunResult r =
+        issue.run(InMain("key ctrl+f\ntype dragon\nkey enter\nkey enter\n"
+                         "key f3\nkey f3\nkey f3\nkey shift+f3\nkey escape\nkey escape\n"));
     EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
     auto viewers = Dialogs(r, "VIEWER");
     ASSERT_EQ(viewers.size(), 1u);
@@ -188,7 +253,8 @@ TEST(Find, OpenShowsTheTextWithTheMatchSelectedAndF3GoesRound) {
     const std::vector<std::pair<int, int>> want = {{9, 15}, {35, 41}, {51, 57}, {9, 15}, {51, 57}};
     EXPECT_EQ(Selections(r), want);
     // Going round, either way, beeps.
-    ExpectInOrder(r.transcript.trail(), {"dialog VIEWER", "beep 0", "beep 0", "enddialog VIEWER 0"});
+    ExpectInOrder(r.transcript.trail(),
+                  {"dialog VIEWER", "beep 0", "beep 0", "enddialog VIEWER 0"});
     EXPECT_EQ(r.transcript.trail("beep").size(), 2u);
 }
 
@@ -207,10 +273,9 @@ TEST(Find, OpensEachKindOfMatchAsItsCategoryWould) {
     EXPECT_EQ(Str(viewers[0], "caption"), "Castle");
     EXPECT_EQ(Str(ControlOf(viewers[0], 101), "text"), "Part two\r\n  The treasure lies below\r\n");
     EXPECT_TRUE(Dialogs(r, "SPLITINTWO").empty());
-    ExpectInOrder(r.transcript.trail(),
-                  {"enddialog VIEWER 0", "exec PBRUSH RACE.PCX", "dialog INTRO",
-                   "enddialog INTRO 1", "dialog CATEGORY", "enddialog CATEGORY 0",
-                   "enddialog FIND 0"});
+    ExpectInOrder(r.transcript.trail(), {"enddialog VIEWER 0", "exec PBRUSH RACE.PCX",
+                                         "dialog INTRO", "enddialog INTRO 1", "dialog CATEGORY",
+                                         "enddialog CATEGORY 0", "enddialog FIND 0"});
     auto intro = Dialogs(r, "INTRO");
     ASSERT_EQ(intro.size(), 1u);
     EXPECT_EQ(Str(intro[0], "owner"), "FIND");

@@ -83,7 +83,9 @@ TEST(EditSelection, SetSelIsKeptInsideTheTextAndReportedWhenItChanges) {
     uitest::SetProc([&](HWND d, UINT msg, WPARAM, LPARAM) {
         if (msg != WM_INITDIALOG) return TRUE;
         SetDlgItemText(d, 51, "one\r\ntwo\r\n");
-        auto sel = [&] { got.push_back(static_cast<DWORD>(SendDlgItemMessage(d, 51, EM_GETSEL, 0, 0))); };
+        auto sel = [&] {
+            got.push_back(static_cast<DWORD>(SendDlgItemMessage(d, 51, EM_GETSEL, 0, 0)));
+        };
         SendDlgItemMessage(d, 51, EM_SETSEL, 5, 8);
         sel();
         SendDlgItemMessage(d, 51, EM_SETSEL, 5, 8);  // no change: no event
@@ -108,7 +110,8 @@ TEST(EditSelection, SetSelIsKeptInsideTheTextAndReportedWhenItChanges) {
                          std::to_string(e.value("id").toInt()) + " " +
                          std::to_string(e.value("start").toInt()) + "-" +
                          std::to_string(e.value("end").toInt()));
-    EXPECT_EQ(events, (std::vector<std::string>{"T5 51 5-8", "T5 51 2-9", "T5 51 3-10", "T5 51 0-0"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"T5 51 5-8", "T5 51 2-9", "T5 51 3-10", "T5 51 0-0"}));
 }
 
 TEST(DialogKeys, CtrlFAndF3ReachTheProcedureWithTheirModifiers) {

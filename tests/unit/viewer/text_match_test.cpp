@@ -2,6 +2,8 @@
 // match, case without regard to Windows-1252 letters, the next and previous
 // match from a selection, and the search over a file's bytes, which must find
 // exactly what a search of the loaded text box text finds.
+#include "text_match.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "article_buffer.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
-#include "text_match.h"
 
 namespace {
 
@@ -30,12 +31,23 @@ TEST(TextMatch, ALineHoldsEveryWordInAnyOrderWithoutRegardToCase) {
         {"Level codes", "", false, 0, 0},
         {"Level codes", "   ", false, 0, 0},
         // the letters of Windows-1252 beyond ASCII: É \xC9 é \xE9, Š \x8A š \x9A, Ÿ \x9F ÿ \xFF
-        {"\xC9" "COLE de magie", "\xE9" "cole", true, 0, 5},
-        {"\x8A" "arka", "\x9A" "ARKA", true, 0, 5},
+        {"\xC9"
+         "COLE de magie",
+         "\xE9"
+         "cole",
+         true, 0, 5},
+        {"\x8A"
+         "arka",
+         "\x9A"
+         "ARKA",
+         true, 0, 5},
         {"\x9F", "\xFF", true, 0, 1},
         // × \xD7 and ÷ \xF7 are no pair of letters; ß \xDF has no capital
         {"2 \xD7 3", "\xF7", false, 0, 0},
-        {"STRASSE", "stra\xDF" "e", false, 0, 0},
+        {"STRASSE",
+         "stra\xDF"
+         "e",
+         false, 0, 0},
         {"a word", "wordy", false, 0, 0},
     };
     for (const LineCase& c : cases) {
@@ -143,8 +155,7 @@ TEST_P(FileSearch, FindsWhatTheLoadedTextShows) {
     std::string data = c.bytes;
     if (auto end = data.find('\x1a'); end != std::string::npos) data.resize(end);
     std::string line;
-    bool inFile =
-        FindInFileData(data, words, ShownTextRules{255, kArticleBufferSize - 1}, line);
+    bool inFile = FindInFileData(data, words, ShownTextRules{255, kArticleBufferSize - 1}, line);
     ASSERT_EQ(inFile, inBox);
     EXPECT_EQ(inBox, c.found);
     if (inBox) {
@@ -164,21 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"plain", "one\r\ntwo words here\r\n", "words two", true},
         FileCase{"second occurrence on a later line", "mole x\r\nmole y\r\n", "mole y", true},
         FileCase{"words on two lines never match", "the mole\r\npatrol\r\n", "mole patrol", false},
-        FileCase{"a lone line feed stays inside the line", "the mole\npatrol\r\n", "mole patrol", true},
-        FileCase{"a lone carriage return ends the line", "the mole\rpatrol\r\n", "mole patrol", false},
+        FileCase{"a lone line feed stays inside the line", "the mole\npatrol\r\n", "mole patrol",
+                 true},
+        FileCase{"a lone carriage return ends the line", "the mole\rpatrol\r\n", "mole patrol",
+                 false},
         FileCase{"leading tildes go", "~~`mole\r\n", "mole", true},
         FileCase{"a word that needs the leading tilde", "~mole\r\n", "~mole", false},
         FileCase{"a tilde inside the line stays", "a ~mole\r\n", "~mole", true},
         FileCase{"past the 255th character nothing shows",
                  std::string(250, 'a') + " mole patrol\r\n", "mole patrol", false},
         FileCase{"the 255th character is shown", std::string(251, 'a') + "mole\r\n", "mole", true},
-        FileCase{"a zero byte shows as a blank", std::string("mole\0patrol\r\n", 13), "patrol", true},
+        FileCase{"a zero byte shows as a blank", std::string("mole\0patrol\r\n", 13), "patrol",
+                 true},
         FileCase{"character 26 ends the data", "one\r\n\x1amole\r\n", "mole", false},
         FileCase{"no line end at the end", "one\r\nlast mole", "mole", true},
         FileCase{"case of accented letters", "CAF\xC9 au lait\r\n", "caf\xE9", true},
-        FileCase{"lines past the room of the text box are not shown",
-                 LoneCrLines(13334) + "mole\r", "mole", false},
-        FileCase{"the last line that fits the room is shown",
-                 LoneCrLines(13333) + "mole\r", "mole", true}));
+        FileCase{"lines past the room of the text box are not shown", LoneCrLines(13334) + "mole\r",
+                 "mole", false},
+        FileCase{"the last line that fits the room is shown", LoneCrLines(13333) + "mole\r", "mole",
+                 true}));
 
 }  // namespace
