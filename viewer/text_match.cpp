@@ -180,7 +180,7 @@ std::vector<std::string> SplitWords(std::string_view typed) {
     std::vector<std::string> words;
     std::string word;
     for (char c : typed) {
-        if (c == ' ' || c == '\t') {
+        if (static_cast<unsigned char>(c) <= ' ') {  // blanks and control characters
             if (!word.empty()) words.push_back(std::move(word));
             word.clear();
         } else {

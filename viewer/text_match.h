@@ -12,7 +12,8 @@
 // The lower-case form of a Windows-1252 character (A..Z, À..Þ but ×, Š Œ Ž Ÿ).
 char FoldCase(char c);
 
-// The words of a typed text, case-folded; empty when it holds none.
+// The words of a typed text, case-folded; blanks and control characters
+// separate them. Empty when it holds none.
 std::vector<std::string> SplitWords(std::string_view typed);
 
 // Where a line holds every word: the span from the first character of the
