@@ -98,7 +98,8 @@ bool ReadIntroPage(const std::string& path, const std::string& root, std::string
     ShortText line;
     for (int n = 0; n < kIntroLines && !file.Eof(); ++n) {
         file.ReadLn(line);
-        page.append(line.view());
+        // The page's line fields show a line up to a zero byte.
+        page.append(line.c_str());
         page += "\r\n";
     }
     file.Close();
