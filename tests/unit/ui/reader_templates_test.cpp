@@ -44,6 +44,7 @@ const Shape kShapes[] = {
     {"VIEWER", 18, 18, 270, 160, 3, "\"Title\"", "MS Sans Serif"},
     {"WELCOMEANDLAST", 19, 17, 270, 167, 10, "\"Welcome to / goodbye from Glimmora, Issue XX\"",
      "MS SANS SERIF"},
+    {"FIND", 18, 18, 260, 146, 5, "Find in this issue", "MS Sans Serif"},
 };
 
 class ReaderTemplate : public testing::TestWithParam<Shape> {};
@@ -62,7 +63,8 @@ TEST_P(ReaderTemplate, HasItsShapeAndTheCommonStyles) {
     for (const auto& c : t.controls) {
         EXPECT_EQ(c.style & (ui::WS_CHILD | ui::WS_VISIBLE), ui::WS_CHILD | ui::WS_VISIBLE)
             << s.name << " control " << c.id << " " << c.text;
-        if (c.className == "BUTTON") {
+        // No default button, but FIND's "&Find" (see the spot checks).
+        if (c.className == "BUTTON" && !(std::string(s.name) == "FIND" && c.id == 1)) {
             EXPECT_NE(c.style & ui::BS_TYPEMASK, ui::BS_DEFPUSHBUTTON)
                 << s.name << " button " << c.id << " is a default button";
         }
@@ -113,6 +115,13 @@ const Spot kSpots[] = {
     {"WELCOMEANDLAST", 9, -1,
      "Some of the above information may not be relevant to the Windows version...", K::Static, 126,
      128, 140, 17, kCentred},
+    // FIND: the words, the default button, the matches (a tab stop), Open, Cancel.
+    {"FIND", 0, 101, "", K::Edit, 4, 6, 198, 12, ui::ES_LEFT | ui::WS_BORDER | ui::WS_TABSTOP},
+    {"FIND", 1, 1, "&Find", K::PushButton, 208, 5, 48, 14, ui::BS_DEFPUSHBUTTON | ui::WS_TABSTOP},
+    {"FIND", 2, 102, "", K::ListBox, 4, 24, 252, 98,
+     ui::LBS_NOTIFY | ui::WS_BORDER | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {"FIND", 3, 103, "&Open", K::PushButton, 80, 127, 48, 14, kButton},
+    {"FIND", 4, 2, "&Cancel", K::PushButton, 134, 127, 48, 14, kButton},
 };
 
 TEST(ReaderTemplates, SpotChecks) {
