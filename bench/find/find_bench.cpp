@@ -1,6 +1,7 @@
 // Find in a full generated issue beside grep. The issue: 12 categories of 60
-// articles, each text 40000 bytes of CR LF lines of words (about 28 MB); one
-// rare word stands in a few texts, so that both have to read everything. The
+// articles, each text 40000 bytes of CR LF lines of words (about 28 MB). A
+// rare word stands in a few texts, so that both have to read everything; a
+// common one in every text, so that both can stop at its first line. The
 // reader's side is the work of FIND's "Find": the search of every text and
 // the items of the list; grep's is `grep -ril WORD .` in the issue folder, a
 // process of its own (its start is part of its time). Runs are interleaved;
@@ -107,9 +108,9 @@ double Ms(Clock::duration d) {
 }
 
 // FIND's Find: the search and the list's items.
-double TimeFind(std::set<std::string>& files) {
+double TimeFind(const std::string& word, std::set<std::string>& files) {
     auto start = Clock::now();
-    std::vector<FoundText> found = SearchIssue(SplitWords(kRareWord));
+    std::vector<FoundText> found = SearchIssue(SplitWords(word));
     std::vector<std::string> items;
     for (const FoundText& f : found) items.push_back(f.text.label + " - " + f.line);
     double ms = Ms(Clock::now() - start);
@@ -119,7 +120,7 @@ double TimeFind(std::set<std::string>& files) {
 }
 
 // grep -ril, its output (the files) read back from a pipe.
-double TimeGrep(std::set<std::string>& files) {
+double TimeGrep(std::string word, std::set<std::string>& files) {
     int fds[2];
     if (::pipe(fds) != 0) std::exit(1);
     posix_spawn_file_actions_t actions;
@@ -127,7 +128,6 @@ double TimeGrep(std::set<std::string>& files) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     char grep[] = "grep", opts[] = "-ril", dot[] = ".";
-    std::string word = kRareWord;
     char* argv[] = {grep, opts, word.data(), dot, nullptr};
     auto start = Clock::now();
     pid_t pid = 0;
@@ -171,35 +171,41 @@ int main(int argc, char** argv) {
 
     bool warmOnly = argc > 2 && std::string(argv[2]) == "warm";
     bool cold = !warmOnly && DropCaches();
-    std::vector<double> findWarm, grepWarm, findCold, grepCold;
-    std::set<std::string> byFind, byGrep;
-    TimeFind(byFind);  // the files into the cache once
-    TimeGrep(byGrep);
-    for (int r = 0; r < rounds; ++r) {
-        findWarm.push_back(TimeFind(byFind));
-        grepWarm.push_back(TimeGrep(byGrep));
-        if (cold) {
-            DropCaches();
-            findCold.push_back(TimeFind(byFind));
-            DropCaches();
-            grepCold.push_back(TimeGrep(byGrep));
-        }
-    }
-    if (byFind != rare || byGrep != rare) {
-        std::fprintf(stderr,
-                     "bench_find: the searches found %zu and %zu files, not the %zu planted\n",
-                     byFind.size(), byGrep.size(), rare.size());
-        return 1;
-    }
-    std::printf("issue: %d texts of %zu bytes, \"%s\" in %zu of them; %d rounds, medians\n",
-                kCategoryCount * kArticles + 3, kTextSize, kRareWord, rare.size(), rounds);
-    double fw = Median(findWarm), gw = Median(grepWarm);
-    std::printf("warm: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n", fw, gw, fw / gw);
-    if (cold) {
-        double fc = Median(findCold), gc = Median(grepCold);
-        std::printf("cold: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n", fc, gc, fc / gc);
-    } else if (!warmOnly) {
+    if (!warmOnly && !cold)
         std::printf("cold: not measured (the page cache can be dropped only as root)\n");
+    std::printf("issue: %d texts of %zu bytes; %d rounds, medians\n",
+                kCategoryCount * kArticles + 3, kTextSize, rounds);
+    // The rare word makes both read every text; a common one lets both stop
+    // at each text's first match.
+    for (const std::string word : {kRareWord, "dragon"}) {
+        std::vector<double> findWarm, grepWarm, findCold, grepCold;
+        std::set<std::string> byFind, byGrep;
+        TimeFind(word, byFind);  // the files into the cache once
+        TimeGrep(word, byGrep);
+        for (int r = 0; r < rounds; ++r) {
+            findWarm.push_back(TimeFind(word, byFind));
+            grepWarm.push_back(TimeGrep(word, byGrep));
+            if (cold) {
+                DropCaches();
+                findCold.push_back(TimeFind(word, byFind));
+                DropCaches();
+                grepCold.push_back(TimeGrep(word, byGrep));
+            }
+        }
+        if (byFind != byGrep || (word == kRareWord && byFind != rare)) {
+            std::fprintf(stderr, "bench_find: \"%s\" found in %zu files by find, %zu by grep\n",
+                         word.c_str(), byFind.size(), byGrep.size());
+            return 1;
+        }
+        double fw = Median(findWarm), gw = Median(grepWarm);
+        std::printf("\"%s\" (in %zu texts) warm: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n",
+                    word.c_str(), byFind.size(), fw, gw, fw / gw);
+        if (cold) {
+            double fc = Median(findCold), gc = Median(grepCold);
+            std::printf(
+                "\"%s\" (in %zu texts) cold: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n",
+                word.c_str(), byFind.size(), fc, gc, fc / gc);
+        }
     }
     IssueCatalogue = nullptr;
     ArticleBuffer = nullptr;
