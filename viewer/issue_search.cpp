@@ -62,28 +62,53 @@ int OpenInsideIssue(const std::string& path, const std::string& root, off_t& siz
     return fd;
 }
 
-// The bytes of a text as the viewer would load them, into buf (room for the
-// largest article): false for a file that it would not show (missing, larger
-// than the largest article); the data up to a character 26.
-bool ReadShownFile(const std::string& path, const std::string& root, char* buf,
-                   std::string_view& data) {
-    data = {};
-    off_t size = 0;
-    int fd = OpenInsideIssue(path, root, size);
-    if (fd < 0) return false;
-    bool ok = size <= static_cast<off_t>(kLargestArticle);
-    std::size_t got = 0;
-    while (ok && got < static_cast<std::size_t>(size)) {
-        ssize_t n = ::read(fd, buf + got, static_cast<std::size_t>(size) - got);
+// Reads up to 'want' more bytes of the file into buf after 'got'; gives the
+// new count.
+std::size_t ReadMore(int fd, char* buf, std::size_t got, std::size_t want) {
+    for (std::size_t end = got + want; got < end;) {
+        ssize_t n = ::read(fd, buf + got, end - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
+    return got;
+}
+
+// The first matching line of a text as the viewer would load it, read into
+// buf (room for the largest article): none for a file that it would not show
+// (missing, larger than the largest article); the data ends at a character
+// 26. The whole lines of the file's first part are searched first, so that a
+// text that matches early is not read to its end.
+bool SearchShownFile(const std::string& path, const std::string& root, char* buf,
+                     const std::vector<std::string>& words, const ShownTextRules& rules,
+                     std::string& shownLine) {
+    constexpr std::size_t kFirstPart = 8192;
+    off_t fileSize = 0;
+    int fd = OpenInsideIssue(path, root, fileSize);
+    if (fd < 0) return false;
+    if (fileSize > static_cast<off_t>(kLargestArticle)) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(fileSize);
+    std::size_t got = ReadMore(fd, buf, 0, std::min(size, kFirstPart));
+    const void* end = std::memchr(buf, kEndOfData, got);
+    if (!end && got < size) {
+        // The lines that end in the first part are lines of the whole text.
+        std::string_view first(buf, got);
+        std::size_t lastEnd = first.rfind('\r');
+        if (lastEnd != std::string_view::npos &&
+            FindInFileData(first.substr(0, lastEnd + 1), words, rules, shownLine)) {
+            ::close(fd);
+            return true;
+        }
+        std::size_t before = got;
+        got = ReadMore(fd, buf, got, size - got);
+        end = std::memchr(buf + before, kEndOfData, got - before);
+    }
     ::close(fd);
-    if (const void* end = std::memchr(buf, kEndOfData, got))
-        got = static_cast<std::size_t>(static_cast<const char*>(end) - buf);
-    data = std::string_view(buf, got);
-    return ok;
+    if (end) got = static_cast<std::size_t>(static_cast<const char*>(end) - buf);
+    return FindInFileData(std::string_view(buf, got), words, rules, shownLine);
 }
 
 // The first ten lines of an intro page, read as the intro dialog reads them.
@@ -190,9 +215,7 @@ std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
             std::string path = ResolveIssueFile(t.file);
             auto [it, fresh] = texts.try_emplace(path);
             std::string shown;
-            std::string_view data;
-            if (fresh && ReadShownFile(path, root, buf.data(), data) &&
-                FindInFileData(data, words, rules, shown))
+            if (fresh && SearchShownFile(path, root, buf.data(), words, rules, shown))
                 it->second = std::move(shown);
             line = it->second;
         }
