@@ -141,6 +141,7 @@ RunResult Scenario::run() const {
             int err = ::open(file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
         }
+        if (beforeExec) beforeExec();
         ::execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct Scenario {
     // Standard output and error go to files of workDir and into the result,
     // instead of the test's own.
     bool captureOutput = false;
+    // Runs in the child right before the program starts (resource limits,
+    // signal dispositions that the program inherits).
+    std::function<void()> beforeExec;
 
     // Defaults: GLIMMORA_DRIVER=script, GLIMMORA_EXEC=record, a private
     // XDG_RUNTIME_DIR, QT_QPA_PLATFORM=offscreen, an empty profile.
