@@ -73,7 +73,10 @@ void PrintRun(PrinterTextStream& f, const char* run, int length) {
             extent = GetTextExtent(f.DC, run, n);
         }
         if (Height(extent) > f.LineHeight) f.LineHeight = Height(extent);
-        if (n > 0) TextOut(f.DC, f.CurX, f.CurY, run, n);
+        if (n > 0) {
+            FitOnPage(f, Height(extent));
+            TextOut(f.DC, f.CurX, f.CurY, run, n);
+        }
         run += n;
         length -= n;
         if (length > 0)
@@ -95,6 +98,10 @@ void NewLine(PrinterTextStream& f) {
     if (static_cast<long long>(f.CurY) > static_cast<long long>(f.PageHeight) - 2LL * f.LineHeight)
         NewPage(f);
     f.LineHeight = 0;
+}
+
+void FitOnPage(PrinterTextStream& f, int height) {
+    if (f.CurY > 0 && static_cast<long long>(f.CurY) + height > f.PageHeight) NewPage(f);
 }
 
 void NewPage(PrinterTextStream& f) {

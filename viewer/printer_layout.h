@@ -12,5 +12,9 @@ void LayOutText(PrinterTextStream& f, const char* text, int count);
 void PrintRun(PrinterTextStream& f, const char* run, int length);
 // Moves the pen to the start of the next line; a full page ends.
 void NewLine(PrinterTextStream& f);
+// Before text of that height is drawn: when it would reach below the printable
+// area (as after empty lines at the foot of a page), the page ends and the text
+// goes to the top of the next. Text at the top of a page stays there.
+void FitOnPage(PrinterTextStream& f, int height);
 // Ends the page; the pen goes to the top left of the next.
 void NewPage(PrinterTextStream& f);
