@@ -1,6 +1,7 @@
 // Where the PDF printer writes. A printer prints into a PDF when its driver is
 // "PDF" or its port names a PDF:
-//   port "PDF:/dir/name.pdf"   that file (replaced if it exists)
+//   port "PDF:/dir/name.pdf"   that file (an earlier one is replaced once the
+//                              new one is complete; see pdf_file.h)
 //   port "/dir/name.pdf"       the same: a port ending in ".pdf"
 //   port "PDF:/dir/"           a new file in that folder
 //   port "PDF:", or driver     a new file in the user's documents folder

@@ -4,14 +4,14 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <ctime>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/cp1252.h"
+#include "gdi/pdf_file.h"
 #include "gdi/pdf_page.h"
 #include "gdi/print_report.h"
 #include "gdi/qt_app.h"
@@ -35,7 +35,6 @@ class QtPrinterDevice : public Device {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setResolution(kPdfResolution);
             printer_.setPageLayout(PdfPageLayout());
-            if (!pdf_->newFile) printer_.setOutputFileName(QString::fromStdString(pdf_->path));
         } else {
             printer_.setPrinterName(queue->printerName());
         }
@@ -78,15 +77,22 @@ class QtPrinterDevice : public Device {
 
     int StartDoc(std::string_view title) override {
         if (painter_.isActive()) return SP_ERROR;
-        if (pdf_ && pdf_->newFile) {
-            auto path = ReserveNewPdf(pdf_->path, std::time(nullptr));
-            if (!path) return SP_ERROR;
-            reserved_ = *path;
-            printer_.setOutputFileName(QString::fromStdString(*path));
+        bool begun = false;
+        if (pdf_) {
+            file_ = PdfFile::Open(*pdf_, std::time(nullptr));
+            if (!file_) return SP_ERROR;
+            writer_.emplace(file_->device());
+            writer_->setResolution(kPdfResolution);
+            writer_->setPageLayout(printer_.pageLayout());
+            writer_->setTitle(FromCp1252(title));
+            writer_->setCreator(QStringLiteral("Glimmora reader"));
+            begun = painter_.begin(&*writer_);
+        } else {
+            printer_.setDocName(FromCp1252(title));
+            begun = painter_.begin(&printer_);
         }
-        printer_.setDocName(FromCp1252(title));
-        if (!painter_.begin(&printer_)) {
-            DropReservedFile();
+        if (!begun) {
+            DropFile();
             return SP_ERROR;
         }
         painter_.setFont(font_);
@@ -96,7 +102,7 @@ class QtPrinterDevice : public Device {
     }
 
     int EndPage() override {
-        if (!painter_.isActive() || !OpenPendingPage()) return SP_ERROR;
+        if (!painter_.isActive() || !OpenPendingPage() || !Written()) return SP_ERROR;
         pageEnded_ = true;
         return 1;
     }
@@ -104,19 +110,20 @@ class QtPrinterDevice : public Device {
     int EndDoc() override {
         if (!painter_.isActive()) return SP_ERROR;
         bool ok = painter_.end();
-        if (ok && pdf_) {
-            std::error_code ec;
-            ok = std::filesystem::file_size(printer_.outputFileName().toStdString(), ec) > 0 && !ec;
+        std::string pdf;
+        if (file_) {
+            ok = file_->finish() && ok;
+            pdf = file_->path();
         }
-        reserved_.clear();
-        if (ok) ReportDone();
+        DropFile();
+        if (ok) ReportDone(pdf);
         return ok ? 1 : SP_ERROR;
     }
 
     void Abort() override {
-        printer_.abort();
+        if (!file_) printer_.abort();
         if (painter_.isActive()) painter_.end();
-        DropReservedFile();
+        DropFile();
     }
 
   private:
@@ -126,35 +133,46 @@ class QtPrinterDevice : public Device {
     bool OpenPendingPage() {
         if (!pageEnded_) return true;
         pageEnded_ = false;
-        if (!printer_.newPage()) return false;
+        if (!(writer_ ? writer_->newPage() : printer_.newPage())) return false;
         ++pages_;
         return true;
     }
 
-    // Where the finished document went.
-    void ReportDone() {
+    // Where the finished document went: the PDF file, or the queue.
+    void ReportDone(const std::string& pdf) {
         if (pdf_) {
-            ReportPrintedPdf(QFileInfo(printer_.outputFileName()).absoluteFilePath().toStdString(),
-                             pages_);
+            ReportPrintedPdf(
+                QFileInfo(QString::fromStdString(pdf)).absoluteFilePath().toStdString(), pages_);
         } else {
             std::string queue = printer_.printerName().toStdString();
             ReportPrintedQueue(queue, NewestJobOf(queue), pages_);
         }
     }
 
-    void DropReservedFile() {
-        if (reserved_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove(reserved_, ec);
-        reserved_.clear();
+    // Whether everything of the PDF so far reached its file. A write that
+    // failed ends the document there: its file is removed at once, so that
+    // no incomplete PDF stays behind when the failed print ends the program.
+    bool Written() {
+        if (!file_ || file_->healthy()) return true;
+        painter_.end();
+        DropFile();
+        return false;
     }
 
-    QPrinter printer_;
+    // The PDF writer and its file, after the document or on failure; an
+    // unfinished file is removed.
+    void DropFile() {
+        writer_.reset();
+        file_.reset();
+    }
+
+    QPrinter printer_;  // the queue's printer; for a PDF only its page layout
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
     std::optional<PdfTarget> pdf_;
-    std::string reserved_;  // a new file made for this document, until it is written
+    std::unique_ptr<PdfFile> file_;     // the PDF's file while a document is printed
+    std::optional<QPdfWriter> writer_;  // writes the document into file_
     bool pageEnded_ = false;
     int pages_ = 0;  // pages begun in this document
 };

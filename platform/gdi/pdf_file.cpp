@@ -1,0 +1,122 @@
+#include "gdi/pdf_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace gdi {
+namespace {
+
+// The mode a new file gets from the process's file mode mask.
+mode_t NewFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file that a named target finally is: the path itself, or the regular
+// file that a link there points to. Nothing when the path is there but is no
+// regular file.
+std::optional<std::string> NamedFile(const std::string& path, mode_t& mode) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        mode = NewFileMode();
+        return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    mode = st.st_mode & 07777;
+    char real[PATH_MAX];
+    if (!::realpath(path.c_str(), real)) return std::nullopt;
+    return std::string(real);
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when) {
+    if (target.newFile) {
+        auto path = ReserveNewPdf(target.path, when);
+        if (!path) return nullptr;
+        // The reserved file is this print's own; nothing else can be behind
+        // the name, so it is opened without following a link.
+        int fd = ::open(path->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            ::unlink(path->c_str());
+            return nullptr;
+        }
+        return std::unique_ptr<PdfFile>(new PdfFile(fd, *path, *path));
+    }
+    mode_t mode = 0;
+    auto final = NamedFile(target.path, mode);
+    if (!final) return nullptr;
+    std::string temp = FolderOf(*final) + "/." + NameOf(*final) + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, mode);
+    return std::unique_ptr<PdfFile>(new PdfFile(fd, temp, *final));
+}
+
+PdfFile::PdfFile(int fd, std::string written, std::string final)
+    : fd_(fd), written_(std::move(written)), final_(std::move(final)) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    file_.open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+}
+
+PdfFile::~PdfFile() {
+    if (!done_) discard();
+}
+
+bool PdfFile::healthy() const {
+    return !done_ && file_.isOpen() && file_.error() == QFileDevice::NoError;
+}
+
+bool PdfFile::finish() {
+    if (!healthy()) {
+        discard();
+        return false;
+    }
+    const qint64 written = file_.pos();
+    file_.close();
+    struct stat st;
+    bool whole = file_.error() == QFileDevice::NoError && ::fstat(fd_, &st) == 0 &&
+                 st.st_size == written && written > 0;
+    // The disk may refuse the data only when it is written out.
+    whole = ::fsync(fd_) == 0 && whole;
+    whole = ::close(fd_) == 0 && whole;
+    fd_ = -1;
+    if (whole && written_ != final_) whole = ::rename(written_.c_str(), final_.c_str()) == 0;
+    if (!whole) {
+        discard();
+        return false;
+    }
+    done_ = true;
+    return true;
+}
+
+void PdfFile::discard() {
+    if (done_) return;
+    done_ = true;
+    if (file_.isOpen()) file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(written_.c_str());
+}
+
+}  // namespace gdi

@@ -1,0 +1,61 @@
+// The file that one PDF document is written into, and the check that it was
+// written whole. A print whose file could not be written is a failed print,
+// and leaves nothing behind: the incomplete file is removed, and an earlier
+// file of the same name is never touched.
+//
+// A named file is written beside its final place under a temporary name and
+// takes that place only once it is complete, so a failed print leaves an
+// earlier file of that name as it was. A new file in a folder is reserved
+// under its own name (pdf_output.h) and removed when the print fails. The
+// name must be a regular file or not exist yet: a FIFO, a device or a folder
+// is refused at once, without opening it, so that nothing waits on it.
+//
+// Every write goes straight to the file (no buffer in between), so that the
+// first write that fails (a full disk, a file-size limit) is known at once.
+#pragma once
+
+#include <QFile>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "gdi/pdf_output.h"
+
+namespace gdi {
+
+class PdfFile {
+  public:
+    // The open file for a document of the target, or nullptr when it cannot be
+    // made (a path that is not a regular file, a folder that is not there or
+    // cannot be written).
+    static std::unique_ptr<PdfFile> Open(const PdfTarget& target, std::time_t when);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // Where the PDF writer writes.
+    QIODevice* device() { return &file_; }
+    // Where the finished PDF is (or will be).
+    const std::string& path() const { return final_; }
+    // False once a write has failed or the file has been given up.
+    bool healthy() const;
+    // Ends the file: every byte written must be in it (no write error, its
+    // size on disk the number of bytes written, the data on the disk and the
+    // close without error); then it takes its final place. False when any of
+    // that failed, and the file is then removed.
+    bool finish();
+    // Gives the file up: removes what was written; an earlier file of the
+    // final name stays as it was.
+    void discard();
+
+  private:
+    PdfFile(int fd, std::string written, std::string final);
+
+    int fd_;
+    std::string written_;  // the file being written
+    std::string final_;    // its place once complete (the same for a new file)
+    QFile file_;
+    bool done_ = false;
+};
+
+}  // namespace gdi
