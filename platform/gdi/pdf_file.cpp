@@ -73,10 +73,24 @@ std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when
     return std::unique_ptr<PdfFile>(new PdfFile(fd, temp, *final));
 }
 
+qint64 PdfFile::Output::writeData(const char* data, qint64 len) {
+    qint64 done = 0;
+    while (!failed_ && done < len) {
+        ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(len - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            failed_ = true;
+        else
+            done += n;
+    }
+    total_ += done;
+    return failed_ && done == 0 ? -1 : done;
+}
+
 PdfFile::PdfFile(int fd, std::string written, std::string final)
-    : fd_(fd), written_(std::move(written)), final_(std::move(final)) {
+    : fd_(fd), written_(std::move(written)), final_(std::move(final)), out_(fd) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    file_.open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    out_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 PdfFile::~PdfFile() {
@@ -84,7 +98,7 @@ PdfFile::~PdfFile() {
 }
 
 bool PdfFile::healthy() const {
-    return !done_ && file_.isOpen() && file_.error() == QFileDevice::NoError;
+    return !done_ && out_.isOpen() && !out_.failed();
 }
 
 bool PdfFile::finish() {
@@ -92,11 +106,10 @@ bool PdfFile::finish() {
         discard();
         return false;
     }
-    const qint64 written = file_.pos();
-    file_.close();
+    const qint64 written = out_.total();
+    out_.close();
     struct stat st;
-    bool whole = file_.error() == QFileDevice::NoError && ::fstat(fd_, &st) == 0 &&
-                 st.st_size == written && written > 0;
+    bool whole = ::fstat(fd_, &st) == 0 && st.st_size == written && written > 0;
     // The disk may refuse the data only when it is written out.
     whole = ::fsync(fd_) == 0 && whole;
     whole = ::close(fd_) == 0 && whole;
@@ -113,7 +126,7 @@ bool PdfFile::finish() {
 void PdfFile::discard() {
     if (done_) return;
     done_ = true;
-    if (file_.isOpen()) file_.close();
+    if (out_.isOpen()) out_.close();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ::unlink(written_.c_str());

@@ -14,7 +14,7 @@
 // first write that fails (a full disk, a file-size limit) is known at once.
 #pragma once
 
-#include <QFile>
+#include <QIODevice>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -34,7 +34,7 @@ class PdfFile {
     PdfFile& operator=(const PdfFile&) = delete;
 
     // Where the PDF writer writes.
-    QIODevice* device() { return &file_; }
+    QIODevice* device() { return &out_; }
     // Where the finished PDF is (or will be).
     const std::string& path() const { return final_; }
     // False once a write has failed or the file has been given up.
@@ -49,12 +49,29 @@ class PdfFile {
     void discard();
 
   private:
+    // Writes every byte it is given to the file, or records that it could not.
+    class Output : public QIODevice {
+      public:
+        explicit Output(int fd) : fd_(fd) {}
+        bool failed() const { return failed_; }
+        qint64 total() const { return total_; }
+
+      protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 len) override;
+
+      private:
+        int fd_;
+        bool failed_ = false;
+        qint64 total_ = 0;  // bytes handed over and written
+    };
+
     PdfFile(int fd, std::string written, std::string final);
 
     int fd_;
     std::string written_;  // the file being written
     std::string final_;    // its place once complete (the same for a new file)
-    QFile file_;
+    Output out_;
     bool done_ = false;
 };
 

@@ -2,13 +2,150 @@
 // way to the paper or the PDF, files named by a user or an issue that are no
 // regular files, a machine without a display, pictures with useless colours.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "hostile_case.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// A file-size limit below the size of the PDF of the welcome text (the
+// control row checks that it is), far above the transcript of the run.
+constexpr rlim_t kFileSizeLimit = 8 * 1024;
+
+// A short welcome text of many different letters: each is a glyph of the
+// font embedded in the PDF, which makes the PDF larger than the limit.
+std::string ManyLetters() {
+    std::string letters, text;
+    for (int c = 33; c < 127; ++c) letters += static_cast<char>(c);
+    for (int c = 0xC0; c < 0x100; ++c) letters += static_cast<char>(c);
+    for (std::size_t at = 0; at < letters.size(); at += 40) text += letters.substr(at, 40) + "\r\n";
+    return text;
+}
+
+// Whether a file holds exactly the text (without printing a binary file).
+testing::AssertionResult Holds(const std::string& path, const std::string& text) {
+    std::string got = ReadFile(path);
+    if (got == text) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << path << " holds " << got.size() << " bytes beginning \"" << got.substr(0, 24) << "\"";
+}
+const std::string kEarlierPdf = "%PDF-1.4 an earlier print\n";
+
+// Writes of files beyond the limit fail (with EFBIG) instead of ending the
+// program, as on a disk that is full.
+void LimitFileSize() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The welcome text printed through the PDF printer of the profile's port;
+// more arranges the output and the run.
+HostileCase PrintCase(std::string name, std::string port, std::function<void(HostileWorld&)> more,
+                      int exitCode,
+                      std::function<void(const HostileWorld&, const RunResult&)> check) {
+    std::vector<std::string> trail{"dialog WELCOMEANDLAST",
+                                   "messagebox Glimmora: Output to printer?", "answer IDYES"};
+    if (exitCode == 232) {
+        trail.push_back("messagebox : Runtime error 232 at ");
+        trail.push_back("exit 232");
+    }
+    return HostileCase{
+        std::move(name),
+        [port, more](HostileWorld& w) {
+            w.writeSmallIssue();
+            std::ofstream(w.issueFile("INTRO.TXT"), std::ios::binary) << ManyLetters();
+            std::string p = port;
+            for (auto at = p.find("{work}"); at != std::string::npos; at = p.find("{work}"))
+                p.replace(at, 6, w.work);
+            w.writeProfile("[windows]\ndevice=Out,PDF," + p + "\n");
+            w.run.script = std::string(kPrintWelcome) + "answer ok\n";
+            if (more) more(w);
+        },
+        exitCode, trail, check};
+}
+
+std::vector<HostileCase> PrintFailureRows() {
+    auto earlierPdfIn = [](const std::string& folder) {
+        return [folder](HostileWorld& w) {
+            w.makeFolder(w.workFile(folder));
+            std::ofstream(w.workFile(folder + "/Glimmora earlier.pdf")) << kEarlierPdf;
+        };
+    };
+    auto onlyTheEarlierPdfIn = [](const std::string& folder) {
+        return [folder](const HostileWorld& w, const RunResult&) {
+            EXPECT_EQ(FolderEntries(w.workFile(folder)),
+                      std::vector<std::string>{"Glimmora earlier.pdf"});
+            EXPECT_TRUE(Holds(w.workFile(folder + "/Glimmora earlier.pdf"), kEarlierPdf));
+        };
+    };
+    return {
+        // The same print without a limit is written whole, and is larger
+        // than the limit that cuts the others short.
+        PrintCase("PdfWrittenWholeWithoutALimit", "PDF:{work}/docs/", earlierPdfIn("docs"), 124,
+                  [](const HostileWorld& w, const RunResult&) {
+                      auto names = FolderEntries(w.workFile("docs"));
+                      ASSERT_EQ(names.size(), 2u);
+                      EXPECT_TRUE(Holds(w.workFile("docs/Glimmora earlier.pdf"), kEarlierPdf));
+                      std::string pdf = ReadFile(w.workFile("docs/" + names[0]));
+                      EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+                      EXPECT_GT(pdf.size(), kFileSizeLimit);
+                      EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+                  }),
+        PrintCase(
+            "PdfNewFileCutShortIsRemoved", "PDF:{work}/docs/",
+            [earlierPdfIn](HostileWorld& w) {
+                earlierPdfIn("docs")(w);
+                w.run.beforeExec = LimitFileSize;
+            },
+            232, onlyTheEarlierPdfIn("docs")),
+        PrintCase(
+            "PdfNamedFileCutShortLeavesTheEarlierOne", "PDF:{work}/docs/out.pdf",
+            [](HostileWorld& w) {
+                w.makeFolder(w.workFile("docs"));
+                std::ofstream(w.workFile("docs/out.pdf")) << kEarlierPdf;
+                w.run.beforeExec = LimitFileSize;
+            },
+            232,
+            [](const HostileWorld& w, const RunResult&) {
+                EXPECT_EQ(FolderEntries(w.workFile("docs")), std::vector<std::string>{"out.pdf"});
+                EXPECT_TRUE(Holds(w.workFile("docs/out.pdf"), kEarlierPdf));
+            }),
+        PrintCase("PdfOntoDevFull", "PDF:/dev/full", {}, 232, {}),
+        PrintCase("PdfIntoAMissingFolder", "PDF:{work}/missing/deeper/out.pdf", {}, 232,
+                  [](const HostileWorld& w, const RunResult&) {
+                      EXPECT_FALSE(fs::exists(w.workFile("missing")));
+                  }),
+        PrintCase(
+            "PdfOntoAFifo", "PDF:{work}/out.pdf",
+            [](HostileWorld& w) { w.makeFifo(w.workFile("out.pdf")); }, 232,
+            [](const HostileWorld& w, const RunResult&) {
+                EXPECT_TRUE(fs::is_fifo(w.workFile("out.pdf")));
+            }),
+        PrintCase("PdfOntoALinkToDevNull", "{work}/null.pdf",
+                  [](HostileWorld& w) { w.makeLink(w.workFile("null.pdf"), "/dev/null"); }, 232,
+                  {}),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintFailures, HostileIssue, testing::ValuesIn(PrintFailureRows()),
+                         CaseName);
 
 // pbrush run on a file of the issue.
 HostileCase PictureCase(std::string name, std::function<void(HostileWorld&)> makeFile,
