@@ -147,6 +147,76 @@ std::vector<HostileCase> PrintFailureRows() {
 INSTANTIATE_TEST_SUITE_P(PrintFailures, HostileIssue, testing::ValuesIn(PrintFailureRows()),
                          CaseName);
 
+// What the recording printer (the script driver's default: pages 3000 high,
+// lines 50) was given, in order: "NEWFRAME" or "y text" for each TextOut.
+std::vector<std::string> PrintedLines(const RunResult& r) {
+    std::vector<std::string> out;
+    for (auto& e : r.transcript.all("print")) {
+        std::string op = Str(e, "op");
+        if (op == "NEWFRAME") out.push_back(op);
+        if (op == "TextOut") out.push_back(std::to_string(Int(e, "y")) + " " + Str(e, "text"));
+    }
+    return out;
+}
+
+// The welcome text printed on the recording printer: its lines, as CR LF
+// lines of the file; then what the last printed lines must be.
+HostileCase PageCase(std::string name, std::vector<std::string> lines,
+                     std::vector<std::string> lastPrinted) {
+    return HostileCase{std::move(name),
+                       [lines](HostileWorld& w) {
+                           w.writeSmallIssue();
+                           std::string text;
+                           for (auto& l : lines) text += l + "\r\n";
+                           std::ofstream(w.issueFile("INTRO.TXT"), std::ios::binary) << text;
+                           w.run.script = kPrintWelcome;
+                       },
+                       125,
+                       {"dialog WELCOMEANDLAST", "answer IDYES", "script-end"},
+                       [lastPrinted](const HostileWorld&, const RunResult& r) {
+                           auto printed = PrintedLines(r);
+                           for (auto& p : printed) {
+                               if (p == "NEWFRAME") continue;
+                               EXPECT_LE(std::stoi(p) + 50, 3000) << p << " is below the page";
+                           }
+                           ASSERT_GE(printed.size(), lastPrinted.size());
+                           std::vector<std::string> tail(
+                               printed.end() - static_cast<long>(lastPrinted.size()),
+                               printed.end());
+                           EXPECT_EQ(tail, lastPrinted);
+                       }};
+}
+
+std::vector<std::string> Lines(int count, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(prefix.empty() ? "" : prefix + std::to_string(i));
+    return lines;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<HostileCase> PageFootRows() {
+    return {
+        // 58 lines of text end at 2900; two empty lines take the pen to 3000,
+        // where a word would be drawn wholly below the page.
+        PageCase("WordAfterEmptyLinesAtThePageFoot",
+                 Joined({Lines(58, "line "), Lines(2, ""), {"word"}}),
+                 {"2850 line 58", "NEWFRAME", "0 word", "NEWFRAME"}),
+        PageCase("LineAfterFiftyNineEmptyLines", Joined({{"A"}, Lines(59, ""), {"B"}}),
+                 {"0 A", "NEWFRAME", "0 B", "NEWFRAME"}),
+        // One empty line fewer: the line still fits at the foot and stays.
+        PageCase("LineThatStillFitsAtThePageFoot", Joined({{"A"}, Lines(58, ""), {"B"}}),
+                 {"0 A", "2950 B", "NEWFRAME", "NEWFRAME"}),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(PageFoot, HostileIssue, testing::ValuesIn(PageFootRows()), CaseName);
+
 // pbrush run on a file of the issue.
 HostileCase PictureCase(std::string name, std::function<void(HostileWorld&)> makeFile,
                         std::string why) {
