@@ -1,16 +1,57 @@
 #include "core/profile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "core/ascii_case.h"
+#include "core/regular_file.h"
 
 namespace profile {
 namespace {
 
 FallbackProvider fallback = nullptr;
+
+// Says once per program why the profile is not read, or not read whole.
+void WarnOnce(const std::string& path, const std::string& what) {
+    static bool warned = false;
+    if (warned) return;
+    warned = true;
+    std::fprintf(stderr, "%s: the profile %s %s\n", program_invocation_short_name, path.c_str(),
+                 what.c_str());
+}
+
+// The profile's text: the file when it is a regular file, at most its first
+// kMaxBytes (up to the last whole line); empty for a missing file, and for
+// anything else, with a warning.
+std::string ProfileText() {
+    const std::string path = Path();
+    regular_file::Contents c = regular_file::Read(path, kMaxBytes, true);
+    switch (c.status) {
+        case regular_file::Status::Read:
+        case regular_file::Status::Missing:
+            break;
+        case regular_file::Status::TooLarge: {
+            WarnOnce(path, "is larger than 1 MiB; only its first 1 MiB is read.");
+            auto lastEnd = c.bytes.rfind('\n');
+            c.bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+            break;
+        }
+        case regular_file::Status::Folder:
+        case regular_file::Status::NotRegular:
+            WarnOnce(path,
+                     "is " + regular_file::KindOf(path) + ", not a regular file; it is ignored.");
+            break;
+        case regular_file::Status::Unreadable:
+            WarnOnce(path, std::string("cannot be read (") + std::strerror(c.errorNumber) +
+                               "); it is ignored.");
+            break;
+    }
+    return std::move(c.bytes);
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -30,8 +71,7 @@ std::string Path() {
 }
 
 std::optional<std::string> Lookup(std::string_view section, std::string_view key) {
-    std::ifstream in(Path());
-    if (!in) return std::nullopt;
+    std::istringstream in(ProfileText());
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {

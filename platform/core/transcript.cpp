@@ -16,11 +16,15 @@ int OpenTranscript() {
     static int fd = [] {
         auto file = settings::TranscriptFile();
         if (file) {
-            int f = ::open(file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            // Without waiting: a FIFO that nobody reads cannot hold the
+            // program up (it is refused); one with a reader is written to.
+            int f = ::open(file->c_str(),
+                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
             if (f < 0) {
                 std::perror(("cannot open the transcript " + *file).c_str());
                 return -2;
             }
+            ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
             return f;
         }
         return settings::ScriptDriver() ? 2 : -2;

@@ -11,7 +11,9 @@ namespace transcript {
 
 // Whether events are written at all: always with the script driver (to
 // GLIMMORA_TRANSCRIPT, else standard error), with the desktop driver only when
-// GLIMMORA_TRANSCRIPT is set.
+// GLIMMORA_TRANSCRIPT is set. The file is opened without waiting: a FIFO that
+// nobody reads is refused with a message on standard error, and the program
+// goes on without a transcript.
 bool Enabled();
 
 class Event {

@@ -1,12 +1,11 @@
 #include "pcx_picture.h"
 
 #include <SDL_image.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "core/regular_file.h"
 
 namespace pbrush {
 namespace {
@@ -161,22 +160,26 @@ LoadResult LoadPcxFile(const std::string& path, const std::string& shownName) {
         result.error = "The picture " + shownName + " cannot be shown: " + why + ".";
         return std::move(result);
     };
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        int e = errno;
-        if (e == ENOENT || e == ENOTDIR) return fail("there is no such file");
-        return fail(std::string("the file cannot be opened (") + std::strerror(e) + ")");
+    // Opened without waiting and read only when it is a regular file: a FIFO
+    // or a device of that name cannot hold the program up.
+    regular_file::Contents file = regular_file::Read(path, kMaxFileBytes);
+    switch (file.status) {
+        case regular_file::Status::Read:
+            break;
+        case regular_file::Status::Missing:
+            return fail("there is no such file");
+        case regular_file::Status::Folder:
+            return fail("it is a folder, not a picture");
+        case regular_file::Status::NotRegular:
+            return fail("it is not a regular file");
+        case regular_file::Status::TooLarge:
+            return fail("the file is too large");
+        case regular_file::Status::Unreadable:
+            return fail(std::string("the file cannot be opened (") +
+                        std::strerror(file.errorNumber) + ")");
     }
-    if (S_ISDIR(st.st_mode)) return fail("it is a folder, not a picture");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes)
-        return fail("the file is too large");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(std::string("the file cannot be opened (") + std::strerror(errno) + ")");
-    auto size = static_cast<std::streamsize>(st.st_size);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return fail("the file cannot be read");
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                        file.bytes.size());
     LoadResult decoded = DecodePcx(bytes);
     if (!decoded.picture) return fail(decoded.error);
     return decoded;

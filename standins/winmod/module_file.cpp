@@ -1,16 +1,11 @@
 #include "module_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <sstream>
-#include <vector>
 
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
+#include "core/regular_file.h"
 #include "mod_layout.h"
 
 namespace winmod {
@@ -55,29 +50,24 @@ LoadResult LoadModuleData(const void* data, std::size_t size, std::string_view n
 LoadResult LoadModuleFile(std::string_view name) {
     if (name.empty()) return Failure("no music file was named on the command line");
     std::string path = ResolveIssueFile(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Failure("cannot open the music file " + Shown(name) + ": " + std::strerror(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Failure("the music file " + Shown(name) + " is not a file");
+    // Opened without waiting and read only when it is a regular file, so that
+    // a FIFO or a device of that name ends the player at once.
+    regular_file::Contents c = regular_file::Read(path, kMaxModuleBytes);
+    switch (c.status) {
+        case regular_file::Status::Read:
+            return LoadModuleData(c.bytes.data(), c.bytes.size(), name);
+        case regular_file::Status::TooLarge:
+            return Failure("the music file " + Shown(name) + " is too large for a music module");
+        case regular_file::Status::Folder:
+        case regular_file::Status::NotRegular:
+            return Failure("the music file " + Shown(name) + " is not a file (it is " +
+                           regular_file::KindOf(path) + ")");
+        case regular_file::Status::Missing:
+        case regular_file::Status::Unreadable:
+            break;
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxModuleBytes) {
-        ::close(fd);
-        return Failure("the music file " + Shown(name) + " is too large for a music module");
-    }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return LoadModuleData(bytes.data(), bytes.size(), name);
+    return Failure("cannot open the music file " + Shown(name) + ": " +
+                   std::strerror(c.errorNumber));
 }
 
 }  // namespace winmod

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "core/cp1252.h"
 #include "core/program_end.h"
+#include "core/regular_file.h"
 #include "core/transcript.h"
 
 namespace ui {
@@ -240,15 +241,20 @@ std::unique_ptr<Driver> MakeScriptDriver(std::string script, settings::Screen sc
 std::unique_ptr<Driver> MakeScriptDriverFromSettings() {
     std::string script;
     if (auto file = settings::ScriptFile()) {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) {
-            std::string text = "cannot read the script file " + *file;
-            WriteError(text);
+        regular_file::Contents c = regular_file::Read(*file, kMaxScriptBytes);
+        if (c.status != regular_file::Status::Read) {
+            std::string why;
+            if (c.status == regular_file::Status::TooLarge)
+                why = ": it is larger than 1 MiB";
+            else if (c.status == regular_file::Status::Folder ||
+                     c.status == regular_file::Status::NotRegular)
+                why = ": it is " + regular_file::KindOf(*file) + ", not a regular file";
+            else if (c.errorNumber != 0)
+                why = std::string(": ") + std::strerror(c.errorNumber);
+            WriteError("cannot read the script file " + *file + why);
             Halt(kScriptErrorExitCode);
         }
-        std::ostringstream all;
-        all << in.rdbuf();
-        script = all.str();
+        script = std::move(c.bytes);
     }
     return MakeScriptDriver(std::move(script), settings::ScriptScreen());
 }

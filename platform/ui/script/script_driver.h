@@ -27,6 +27,7 @@
 //        with a text naming the script line is written first).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ namespace ui {
 
 inline constexpr int kScriptEndExitCode = 125;
 inline constexpr int kScriptErrorExitCode = 124;
+// The largest script file read; the script must be a regular file.
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 // A script driver on the given script text and screen.
 std::unique_ptr<Driver> MakeScriptDriver(std::string script, settings::Screen screen);

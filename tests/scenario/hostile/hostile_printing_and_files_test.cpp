@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,8 +232,151 @@ HostileCase PictureCase(std::string name, std::function<void(HostileWorld&)> mak
                        {}};
 }
 
+// winmod run on a track of the issue.
+HostileCase TrackCase(std::string name, std::function<void(HostileWorld&)> makeFile,
+                      std::string kind) {
+    return HostileCase{
+        std::move(name),
+        [makeFile](HostileWorld& w) {
+            makeFile(w);
+            w.run.program = "winmod";
+            w.run.args = {"1.MOD"};
+        },
+        1,
+        {"start", "error the music file \"1.MOD\" is not a file (it is " + kind, "exit 1"},
+        {}};
+}
+
+// The number of lines of standard error that hold the text.
+int LinesWith(const std::string& text, const std::string& part) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+// glimview with a profile that cannot be used: it is ignored with one
+// warning, and the reader prints on the script driver's recording printer.
+HostileCase ProfileCase(std::string name, std::function<std::string(HostileWorld&)> profile,
+                        std::string warning) {
+    return HostileCase{
+        std::move(name),
+        [profile](HostileWorld& w) {
+            w.writeSmallIssue();
+            w.run.env["GLIMMORA_PROFILE"] = profile(w);
+            w.run.script = kPrintWelcome;
+        },
+        125,
+        {"exec TUNECTL 1.MOD", "dialog WELCOMEANDLAST", "answer IDYES", "print", "script-end"},
+        [warning](const HostileWorld&, const RunResult& r) {
+            EXPECT_EQ(LinesWith(r.stderrText, "the profile"), 1) << r.stderrText;
+            EXPECT_EQ(LinesWith(r.stderrText, warning), 1) << r.stderrText;
+            EXPECT_NE(r.transcriptText.find(R"("driver":"RECORD")"), std::string::npos);
+        }};
+}
+
+// A profile whose [windows] device (a PDF onto /dev/full) stands behind
+// padding lines.
+std::string PaddedProfile(std::size_t padding) {
+    std::string text;
+    while (text.size() < padding) text += "; a comment line that pads the profile out\n";
+    return text + "[windows]\ndevice=Out,PDF,PDF:/dev/full\n";
+}
+
+// glimview with a script file that is not a regular file of a sensible size.
+HostileCase ScriptCase(std::string name, std::function<std::string(HostileWorld&)> script,
+                       std::string why) {
+    return HostileCase{std::move(name),
+                       [script](HostileWorld& w) {
+                           w.writeSmallIssue();
+                           w.run.env["GLIMMORA_SCRIPT"] = script(w);
+                       },
+                       124,
+                       {"start", "error cannot read the script file ", "exit 124"},
+                       [why](const HostileWorld&, const RunResult& r) {
+                           EXPECT_EQ(LinesWith(r.stderrText, why), 1) << r.stderrText;
+                       }};
+}
+
 std::vector<HostileCase> SpecialFileRows() {
     return {
+        TrackCase(
+            "TrackIsAFifo", [](HostileWorld& w) { w.makeFifo(w.issueFile("1.MOD")); }, "a FIFO"),
+        TrackCase(
+            "TrackLinksToDevZero",
+            [](HostileWorld& w) { w.makeLink(w.issueFile("1.MOD"), "/dev/zero"); }, "a device"),
+        TrackCase(
+            "TrackIsAFolder", [](HostileWorld& w) { w.makeFolder(w.issueFile("1.MOD")); },
+            "a folder"),
+        ProfileCase(
+            "ProfileIsDevZero", [](HostileWorld&) { return std::string("/dev/zero"); },
+            "/dev/zero is a device, not a regular file; it is ignored."),
+        ProfileCase(
+            "ProfileIsAFifo",
+            [](HostileWorld& w) {
+                w.makeFifo(w.workFile("fifo.ini"));
+                return w.workFile("fifo.ini");
+            },
+            "fifo.ini is a FIFO, not a regular file; it is ignored."),
+        ProfileCase(
+            "ProfileIsAFolder",
+            [](HostileWorld& w) {
+                w.makeFolder(w.workFile("folder.ini"));
+                return w.workFile("folder.ini");
+            },
+            "folder.ini is a folder, not a regular file; it is ignored."),
+        // Only the first MiB is read: the printer named behind it is not seen.
+        ProfileCase(
+            "ProfileOverOneMiB",
+            [](HostileWorld& w) {
+                std::ofstream(w.workFile("big.ini"), std::ios::binary) << PaddedProfile(1u << 20);
+                return w.workFile("big.ini");
+            },
+            "big.ini is larger than 1 MiB; only its first 1 MiB is read."),
+        // The same printer within the first MiB is used (and fails on /dev/full).
+        HostileCase{"ProfileJustUnderOneMiB",
+                    [](HostileWorld& w) {
+                        w.writeSmallIssue();
+                        w.writeProfile(PaddedProfile((1u << 20) - 1024));
+                        w.run.script = std::string(kPrintWelcome) + "answer ok\n";
+                    },
+                    232,
+                    {"answer IDYES", "messagebox : Runtime error 232 at ", "exit 232"},
+                    [](const HostileWorld&, const RunResult& r) {
+                        EXPECT_EQ(LinesWith(r.stderrText, "the profile"), 0) << r.stderrText;
+                    }},
+        ScriptCase(
+            "ScriptIsDevZero", [](HostileWorld&) { return std::string("/dev/zero"); },
+            "cannot read the script file /dev/zero: it is a device, not a regular file"),
+        ScriptCase(
+            "ScriptIsAFifo",
+            [](HostileWorld& w) {
+                w.makeFifo(w.workFile("script.fifo"));
+                return w.workFile("script.fifo");
+            },
+            "script.fifo: it is a FIFO, not a regular file"),
+        ScriptCase(
+            "ScriptOverOneMiB",
+            [](HostileWorld& w) {
+                std::ofstream(w.workFile("big.txt")) << std::string((1u << 20) + 1, '#');
+                return w.workFile("big.txt");
+            },
+            "big.txt: it is larger than 1 MiB"),
+        // A transcript that nobody reads is refused; the reader runs on.
+        HostileCase{"TranscriptIsAFifoNobodyReads",
+                    [](HostileWorld& w) {
+                        w.writeSmallIssue();
+                        w.makeFifo(w.workFile("transcript.fifo"));
+                        w.run.env["GLIMMORA_TRANSCRIPT"] = w.workFile("transcript.fifo");
+                        w.run.script = "key enter\n";
+                    },
+                    125,
+                    {},
+                    [](const HostileWorld&, const RunResult& r) {
+                        EXPECT_EQ(LinesWith(r.stderrText, "cannot open the transcript"), 1)
+                            << r.stderrText;
+                    }},
         PictureCase(
             "PictureIsAFifo", [](HostileWorld& w) { w.makeFifo(w.issueFile("PIC.PCX")); },
             "it is not a regular file"),

@@ -1,0 +1,65 @@
+#include "core/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace regular_file {
+
+Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart) {
+    Contents c;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        c.errorNumber = errno;
+        c.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
+        return c;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        c.errorNumber = errno;
+        c.status = Status::Unreadable;
+    } else if (S_ISDIR(st.st_mode)) {
+        c.status = Status::Folder;
+    } else if (!S_ISREG(st.st_mode)) {
+        c.status = Status::NotRegular;
+    } else {
+        c.size = static_cast<std::uint64_t>(st.st_size);
+        bool tooLarge = c.size > maxBytes;
+        c.status = tooLarge ? Status::TooLarge : Status::Read;
+        if (!tooLarge || keepStart) {
+            // The size may change while it is read: never more than the limit.
+            c.bytes.resize(maxBytes < c.size ? maxBytes : static_cast<std::size_t>(c.size));
+            std::size_t got = 0;
+            while (got < c.bytes.size()) {
+                ssize_t n = ::read(fd, c.bytes.data() + got, c.bytes.size() - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    c.errorNumber = errno;
+                    c.status = Status::Unreadable;
+                }
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            c.bytes.resize(got);
+        }
+    }
+    ::close(fd);
+    if (c.status == Status::Unreadable || c.status == Status::Folder ||
+        c.status == Status::NotRegular)
+        c.bytes.clear();
+    return c;
+}
+
+std::string KindOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return "not a regular file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace regular_file

@@ -1,0 +1,36 @@
+// Reading a whole file that a user or an issue names, without trusting it: the
+// file is opened without waiting (a FIFO of that name cannot hold the program
+// up), read only when it is a regular file, and never beyond a given size (a
+// device such as /dev/zero cannot make it grow without end).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace regular_file {
+
+enum class Status {
+    Read,        // bytes holds the whole file
+    Missing,     // there is no such file (or no such folder)
+    Folder,      // the name is a folder
+    NotRegular,  // a FIFO, a device, a socket
+    TooLarge,    // larger than the limit; bytes holds its first limit bytes
+    Unreadable,  // it cannot be opened or read (errorNumber says why)
+};
+
+struct Contents {
+    Status status = Status::Missing;
+    std::string bytes;
+    std::uint64_t size = 0;  // the file's size, when it is a regular file
+    int errorNumber = 0;     // for Unreadable
+};
+
+// Reads the file at path. A file larger than maxBytes is not read, unless
+// keepStart is set: then its first maxBytes bytes are.
+Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart = false);
+
+// The kind of a file that is not regular, in words: "a FIFO", "a device", ...
+std::string KindOf(const std::string& path);
+
+}  // namespace regular_file
