@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     std::string commandLine = JoinedCommandLine(argc, argv);
     transcript::Start("glimview", commandLine);
     StartWindowing();
+    RequireDisplay();
     RegisterViewerResources();
     RunViewer(commandLine);
 }

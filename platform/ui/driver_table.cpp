@@ -6,8 +6,10 @@
 #include "core/settings.h"
 #include "ui/dialog_manager.h"
 #include "ui/driver.h"
+#include "ui/qt/qt_display.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/script/script_driver.h"
+#include "ui/user.h"
 
 namespace ui {
 namespace {
@@ -15,11 +17,14 @@ namespace {
 struct DriverEntry {
     const char* name;
     std::unique_ptr<Driver> (*make)();
+    // Ends the program when the driver cannot work here (no display); may be
+    // empty.
+    void (*requireScreen)();
 };
 
 constexpr DriverEntry kDrivers[] = {
-    {"qt", &MakeQtDriver},
-    {"script", &MakeScriptDriverFromSettings},
+    {"qt", &MakeQtDriver, &qt::EndUnlessDisplay},
+    {"script", &MakeScriptDriverFromSettings, nullptr},
 };
 
 std::unique_ptr<Driver>& Current() {
@@ -58,4 +63,9 @@ void UseDriver(std::unique_ptr<Driver> driver) {
 
 void StartWindowing() {
     ui::InstallMessageBoxHandlers();
+}
+
+void RequireDisplay() {
+    for (const auto& d : ui::kDrivers)
+        if (settings::Driver() == d.name && d.requireScreen) d.requireScreen();
 }

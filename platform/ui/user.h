@@ -66,6 +66,11 @@ inline constexpr UINT PM_REMOVE = 0x0001;
 // the first dialog on, and before that written to the transcript and
 // standard error (message_box.h).
 void StartWindowing();
+// For a program that cannot do without its windows, before it does anything
+// else: where the desktop driver finds no display to open, the program ends
+// here, with exit code 1 and one line on standard error that says what was
+// tried and that GLIMMORA_DRIVER=script runs without a display.
+void RequireDisplay();
 
 // Runs a modal dialog built from the named template (looked up regardless of
 // case) with the given owner (disabled while the dialog runs) and procedure;

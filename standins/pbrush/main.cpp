@@ -1,7 +1,7 @@
 // pbrush: shows the PCX picture named on its command line ("PBRUSH FILE") in
-// a window of its own. The name is looked up like every issue file. With the
-// script driver no window opens: the picture is decoded, its "picture" event
-// written, and the program ends.
+// a window of its own; without a display it ends at once with a message. The name is looked up like
+// every issue file. With the script driver no window opens: the picture is decoded, its "picture"
+// event written, and the program ends.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 
 #include "core/command_line.h"
 #include "core/cp1252.h"
+#include "core/display_env.h"
 #include "core/file_lookup.h"
 #include "core/program_end.h"
 #include "core/program_info.h"
@@ -89,6 +90,25 @@ std::string BoxLines(std::string text) {
     Halt(1);
 }
 
+// Before anything else, unless the script driver runs it: a display to show
+// the picture on, else the program ends with one line that names the display
+// tried and what runs without one.
+void RequireDisplay() {
+    if (settings::ScriptDriver()) return;
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        why = SDL_GetError();
+    else if (!RealOrChosenDisplay())
+        why = "only SDL's invisible " + VideoDriver() + " driver could be started";
+    else
+        return;
+    const std::string tried = display_env::Both();
+    Fail("cannot open a display: " +
+         (tried.rfind("neither", 0) == 0 ? tried : "none answers at " + tried) + " (" + why +
+         "). Start it on a desktop, or with GLIMMORA_DRIVER=script to decode the picture "
+         "without a display.");
+}
+
 void PictureEvent(const std::string& name, const std::string& path, const pbrush::Picture& p) {
     transcript::Event("picture")
         .text("file", name)
@@ -112,6 +132,7 @@ int main(int argc, char** argv) {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "glimmora", 0);
     const std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("pbrush", line);
+    RequireDisplay();
 
     const std::string name = Trimmed(line);
     if (name.empty()) Fail("No picture was named. Start pbrush with the name of a PCX file.");
@@ -126,11 +147,6 @@ int main(int argc, char** argv) {
         Halt(0);
     }
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        Fail("The picture " + shown + " cannot be shown: there is no display (" + SDL_GetError() +
-             ").");
-    if (!RealOrChosenDisplay())
-        Fail("The picture " + shown + " cannot be shown: there is no display to show it on.");
     std::string error;
     bool shownOk = pbrush::ShowPicture(
         *loaded.picture, shown, [&](SDL_Renderer*) { PictureEvent(name, path, *loaded.picture); },

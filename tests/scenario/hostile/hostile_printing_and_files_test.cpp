@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -392,5 +393,49 @@ std::vector<HostileCase> SpecialFileRows() {
 
 INSTANTIATE_TEST_SUITE_P(SpecialFiles, HostileIssue, testing::ValuesIn(SpecialFileRows()),
                          CaseName);
+
+// A desktop program started where no display can be opened: one line on
+// standard error, exit code 1, and nothing else done (no file tested, no music
+// started: the issue folder is empty, and no other event is written).
+HostileCase NoDisplayCase(std::string name, std::string program,
+                          std::map<std::string, std::string> env, std::string tried) {
+    return HostileCase{std::move(name),
+                       [program, env](HostileWorld& w) {
+                           w.run.program = program;
+                           if (program == "pbrush") w.run.args = {"PIC.PCX"};
+                           w.run.env = {{"GLIMMORA_DRIVER", "qt"}, {"GLIMMORA_EXEC", "run"},
+                                        {"DISPLAY", ""},           {"WAYLAND_DISPLAY", ""},
+                                        {"XDG_SESSION_TYPE", ""},  {"QT_QPA_PLATFORM", ""},
+                                        {"SDL_VIDEODRIVER", ""}};
+                           for (auto& [k, v] : env) w.run.env[k] = v;
+                       },
+                       1,
+                       {"start", "error cannot open a display: " + tried, "exit 1"},
+                       [](const HostileWorld&, const RunResult& r) {
+                           EXPECT_EQ(r.transcript.events.size(), 3u) << r.transcriptText;
+                           EXPECT_EQ(LineCount(r.stderrText), 1) << r.stderrText;
+                           EXPECT_EQ(LinesWith(r.stderrText, "GLIMMORA_DRIVER=script"), 1);
+                       }};
+}
+
+std::vector<HostileCase> NoDisplayRows() {
+    return {
+        NoDisplayCase("ViewerWithoutDisplayVariables", "glimview", {},
+                      "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+        NoDisplayCase("ViewerWithAnXDisplayOfNoServer", "glimview", {{"DISPLAY", ":9173"}},
+                      "DISPLAY=\":9173\" names no X server that answers"),
+        NoDisplayCase("ViewerWithAWaylandDisplayOfNoCompositor", "glimview",
+                      {{"WAYLAND_DISPLAY", "glimmora-no-compositor"}},
+                      "WAYLAND_DISPLAY=\"glimmora-no-compositor\" names no Wayland compositor"),
+        NoDisplayCase("ViewerOnXChosenWithoutDisplay", "glimview", {{"QT_QPA_PLATFORM", "xcb"}},
+                      "DISPLAY is not set (QT_QPA_PLATFORM=xcb)"),
+        NoDisplayCase("PictureProgramWithoutDisplayVariables", "pbrush", {},
+                      "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+        NoDisplayCase("PictureProgramWithAnXDisplayOfNoServer", "pbrush", {{"DISPLAY", ":9173"}},
+                      "none answers at DISPLAY=\":9173\""),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(NoDisplay, HostileIssue, testing::ValuesIn(NoDisplayRows()), CaseName);
 
 }  // namespace
