@@ -19,13 +19,17 @@ constexpr std::size_t kHeaderBytes = 128;
 // SDL2_image takes the colours of pictures of up to four planes from the
 // header; a header that leaves them all black (a version-3 file, or a writer
 // that left the field empty) gets the colours the old display cards showed.
+// So does a two-colour picture whose two header colours are the same (some
+// writers fill only the rest of the field): it is shown black and white.
 void FixPlanarColours(SDL_Surface* surface, const PcxHeader& header,
                       std::span<const std::uint8_t> data) {
     if (header.bitsPerPlane != 1 || !surface->format->palette) return;
     bool empty = true;
     for (std::size_t i = 16; i < 16 + 48; ++i)
         if (data[i] != 0) empty = false;
-    if (!empty && data[1] != 3) return;
+    const bool twoAlike =
+        header.planes == 1 && data[16] == data[19] && data[17] == data[20] && data[18] == data[21];
+    if (!empty && data[1] != 3 && !twoAlike) return;
     if (header.planes == 1) {
         SDL_Color mono[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
         SDL_SetPaletteColors(surface->format->palette, mono, 0, 2);

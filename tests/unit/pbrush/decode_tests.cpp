@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "pcx_picture.h"
 #include "pcx_writer.h"
@@ -81,6 +82,51 @@ TEST(Decode, BlackAndWhiteWithABlankHeaderPaletteIsBlackAndWhite) {
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(PixelAt(rgb.get(), x, y), PatternColour(layout, x, y));
 }
+
+struct TwoColourCase {
+    const char* name;
+    std::vector<std::uint8_t> palette;  // the header's first colours; the rest as written
+    Rgb background, foreground;         // what index 0 and index 1 show
+};
+
+void PrintTo(const TwoColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoColourPalette : public ::testing::TestWithParam<TwoColourCase> {};
+
+// A version-2 file of one bit a pixel: its two colours come from the header,
+// unless both are the same colour, which would show nothing of the picture.
+TEST_P(TwoColourPalette, ShowsBothColoursApart) {
+    const TwoColourCase& c = GetParam();
+    PcxLayout layout{16, 16, 1};
+    std::string file = EncodePcx(layout);
+    file[1] = 2;
+    for (std::size_t i = 0; i < 48; ++i)
+        file[16 + i] = static_cast<char>(i < c.palette.size() ? c.palette[i] : 0xFF);
+    pbrush::LoadResult r = pbrush::DecodePcx(Bytes(file));
+    ASSERT_TRUE(r.picture) << r.error;
+    pbrush::SurfacePtr rgb(
+        SDL_ConvertSurfaceFormat(r.picture->surface.get(), SDL_PIXELFORMAT_RGB888, 0));
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (PixelAt(rgb.get(), x, y) !=
+                (PatternPixel(layout, x, y) ? c.foreground : c.background))
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, TwoColourPalette,
+    ::testing::Values(
+        // As one common writer leaves the field: 24 zero bytes, then 0xFF.
+        TwoColourCase{
+            "BothBlackRestWhite", std::vector<std::uint8_t>(24, 0), {0, 0, 0}, {255, 255, 255}},
+        TwoColourCase{"BothGrey", {128, 128, 128, 128, 128, 128}, {0, 0, 0}, {255, 255, 255}},
+        TwoColourCase{"BlueOnYellow", {255, 255, 0, 0, 0, 255}, {255, 255, 0}, {0, 0, 255}},
+        TwoColourCase{"WhiteOnBlack", {0, 0, 0, 255, 255, 255}, {0, 0, 0}, {255, 255, 255}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Decode, SixteenColoursWithABlankHeaderPaletteGetTheStandardColours) {
     PcxLayout layout{16, 1, 4};
