@@ -140,6 +140,24 @@ std::vector<HostileCase> PrintFailureRows() {
             [](const HostileWorld& w, const RunResult&) {
                 EXPECT_TRUE(fs::is_fifo(w.workFile("out.pdf")));
             }),
+        // A link to an earlier PDF: the print replaces the file it points to.
+        PrintCase(
+            "PdfOntoALinkToAnEarlierPdf", "PDF:{work}/link.pdf",
+            [](HostileWorld& w) {
+                w.makeFolder(w.workFile("docs"));
+                std::ofstream(w.workFile("docs/earlier.pdf")) << kEarlierPdf;
+                w.makeLink(w.workFile("link.pdf"), w.workFile("docs/earlier.pdf"));
+                w.run.script = kPrintWelcome;
+            },
+            125,
+            [](const HostileWorld& w, const RunResult&) {
+                EXPECT_TRUE(fs::is_symlink(w.workFile("link.pdf")));
+                EXPECT_EQ(FolderEntries(w.workFile("docs")),
+                          std::vector<std::string>{"earlier.pdf"});
+                std::string pdf = ReadFile(w.workFile("docs/earlier.pdf"));
+                EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+                EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+            }),
         PrintCase("PdfOntoALinkToDevNull", "{work}/null.pdf",
                   [](HostileWorld& w) { w.makeLink(w.workFile("null.pdf"), "/dev/null"); }, 232,
                   {}),
@@ -364,6 +382,32 @@ std::vector<HostileCase> SpecialFileRows() {
                 return w.workFile("big.txt");
             },
             "big.txt: it is larger than 1 MiB"),
+        // The launcher reads no file: it tests the catalogue's type only.
+        HostileCase{"LauncherOnACatalogueThatIsAFifo",
+                    [](HostileWorld& w) {
+                        w.issueFolder.writeRequiredFiles();
+                        w.makeFifo(w.issueFile("GLIMMORA.CFG"));
+                        w.run.program = "glimmora";
+                        w.run.args = {w.issue};
+                    },
+                    2,
+                    {"error The folder "},
+                    [](const HostileWorld&, const RunResult& r) {
+                        EXPECT_EQ(LinesWith(r.stderrText, "holds no Glimmora issue"), 1)
+                            << r.stderrText;
+                    }},
+        HostileCase{"LauncherGivenAFifo",
+                    [](HostileWorld& w) {
+                        w.makeFifo(w.workFile("issue.fifo"));
+                        w.run.program = "glimmora";
+                        w.run.args = {w.workFile("issue.fifo")};
+                    },
+                    2,
+                    {"error The folder "},
+                    [](const HostileWorld&, const RunResult& r) {
+                        EXPECT_EQ(LinesWith(r.stderrText, "holds no Glimmora issue"), 1)
+                            << r.stderrText;
+                    }},
         // A transcript that nobody reads is refused; the reader runs on.
         HostileCase{"TranscriptIsAFifoNobodyReads",
                     [](HostileWorld& w) {
