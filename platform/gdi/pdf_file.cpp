@@ -29,7 +29,7 @@ std::optional<std::string> NamedFile(const std::string& path, mode_t& mode) {
         return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    mode = st.st_mode & 07777;
+    mode = st.st_mode & 0777;
     char real[PATH_MAX];
     if (!::realpath(path.c_str(), real)) return std::nullopt;
     return std::string(real);
