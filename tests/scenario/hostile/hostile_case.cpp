@@ -74,10 +74,6 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::vector<std::string> TrailLines(const RunResult& r, const std::string& prefix) {
-    return r.transcript.trail(prefix);
-}
-
 int LineCount(const std::string& text) {
     int n = 0;
     for (char c : text)

@@ -32,7 +32,8 @@ class HostileWorld {
     void writeSmallIssue() const;
     // The profile (win.ini) of the run.
     void writeProfile(const std::string& text) const;
-    // A FIFO, a symbolic link, a folder; the parent folders must exist.
+    // A FIFO and a symbolic link (in a folder that exists), a folder (with
+    // its parents).
     void makeFifo(const std::string& path) const;
     void makeLink(const std::string& path, const std::string& target) const;
     void makeFolder(const std::string& path) const;
@@ -63,6 +64,5 @@ void PrintTo(const HostileCase& c, std::ostream* out);
 // The script lines that print the welcome text: "&Print", then Yes.
 inline constexpr const char* kPrintWelcome = "press 103\nanswer yes\n";
 
-// The trail lines that start with prefix, and the number of lines of a text.
-std::vector<std::string> TrailLines(const RunResult& r, const std::string& prefix);
+// The number of lines of a text.
 int LineCount(const std::string& text);
