@@ -289,8 +289,8 @@ HostileCase ProfileCase(std::string name, std::function<std::string(HostileWorld
         125,
         {"exec TUNECTL 1.MOD", "dialog WELCOMEANDLAST", "answer IDYES", "print", "script-end"},
         [warning](const HostileWorld&, const RunResult& r) {
-            EXPECT_EQ(LinesWith(r.stderrText, "the profile"), 1) << r.stderrText;
-            EXPECT_EQ(LinesWith(r.stderrText, warning), 1) << r.stderrText;
+            EXPECT_EQ(LinesWith(r.err, "the profile"), 1) << r.err;
+            EXPECT_EQ(LinesWith(r.err, warning), 1) << r.err;
             EXPECT_NE(r.transcriptText.find(R"("driver":"RECORD")"), std::string::npos);
         }};
 }
@@ -314,7 +314,7 @@ HostileCase ScriptCase(std::string name, std::function<std::string(HostileWorld&
                        124,
                        {"start", "error cannot read the script file ", "exit 124"},
                        [why](const HostileWorld&, const RunResult& r) {
-                           EXPECT_EQ(LinesWith(r.stderrText, why), 1) << r.stderrText;
+                           EXPECT_EQ(LinesWith(r.err, why), 1) << r.err;
                        }};
 }
 
@@ -363,7 +363,7 @@ std::vector<HostileCase> SpecialFileRows() {
                     232,
                     {"answer IDYES", "messagebox : Runtime error 232 at ", "exit 232"},
                     [](const HostileWorld&, const RunResult& r) {
-                        EXPECT_EQ(LinesWith(r.stderrText, "the profile"), 0) << r.stderrText;
+                        EXPECT_EQ(LinesWith(r.err, "the profile"), 0) << r.err;
                     }},
         ScriptCase(
             "ScriptIsDevZero", [](HostileWorld&) { return std::string("/dev/zero"); },
@@ -388,25 +388,25 @@ std::vector<HostileCase> SpecialFileRows() {
                         w.issueFolder.writeRequiredFiles();
                         w.makeFifo(w.issueFile("GLIMMORA.CFG"));
                         w.run.program = "glimmora";
+                        w.run.script = "answer ok\n";
                         w.run.args = {w.issue};
                     },
                     2,
-                    {"error The folder "},
+                    {"error The folder ", "messagebox Glimmora reader: The folder "},
                     [](const HostileWorld&, const RunResult& r) {
-                        EXPECT_EQ(LinesWith(r.stderrText, "holds no Glimmora issue"), 1)
-                            << r.stderrText;
+                        EXPECT_EQ(LinesWith(r.err, "holds no Glimmora issue"), 1) << r.err;
                     }},
         HostileCase{"LauncherGivenAFifo",
                     [](HostileWorld& w) {
                         w.makeFifo(w.workFile("issue.fifo"));
                         w.run.program = "glimmora";
+                        w.run.script = "answer ok\n";
                         w.run.args = {w.workFile("issue.fifo")};
                     },
                     2,
-                    {"error The folder "},
+                    {"error The folder ", "messagebox Glimmora reader: The folder "},
                     [](const HostileWorld&, const RunResult& r) {
-                        EXPECT_EQ(LinesWith(r.stderrText, "holds no Glimmora issue"), 1)
-                            << r.stderrText;
+                        EXPECT_EQ(LinesWith(r.err, "holds no Glimmora issue"), 1) << r.err;
                     }},
         // A transcript that nobody reads is refused; the reader runs on.
         HostileCase{"TranscriptIsAFifoNobodyReads",
@@ -419,8 +419,7 @@ std::vector<HostileCase> SpecialFileRows() {
                     125,
                     {},
                     [](const HostileWorld&, const RunResult& r) {
-                        EXPECT_EQ(LinesWith(r.stderrText, "cannot open the transcript"), 1)
-                            << r.stderrText;
+                        EXPECT_EQ(LinesWith(r.err, "cannot open the transcript"), 1) << r.err;
                     }},
         PictureCase(
             "PictureIsAFifo", [](HostileWorld& w) { w.makeFifo(w.issueFile("PIC.PCX")); },
@@ -457,8 +456,8 @@ HostileCase NoDisplayCase(std::string name, std::string program,
                        {"start", "error cannot open a display: " + tried, "exit 1"},
                        [](const HostileWorld&, const RunResult& r) {
                            EXPECT_EQ(r.transcript.events.size(), 3u) << r.transcriptText;
-                           EXPECT_EQ(LineCount(r.stderrText), 1) << r.stderrText;
-                           EXPECT_EQ(LinesWith(r.stderrText, "GLIMMORA_DRIVER=script"), 1);
+                           EXPECT_EQ(LineCount(r.err), 1) << r.err;
+                           EXPECT_EQ(LinesWith(r.err, "GLIMMORA_DRIVER=script"), 1);
                        }};
 }
 
