@@ -49,11 +49,14 @@ LRESULT ListBoxMessage(HWND dialog, Control& c, UINT msg, WPARAM wParam, LPARAM 
             Changed(dialog, c);
             return index;
         }
-        case LB_SETCURSEL:
+        case LB_SETCURSEL: {
             // An index out of range (-1 among them) leaves no item selected.
+            int before = c.selection;
             c.selection = wParam < count ? static_cast<int>(wParam) : -1;
             Changed(dialog, c);
+            if (c.selection != before && IsRunningDialog(dialog)) WriteSelectionChanged(dialog, c);
             return c.selection < 0 ? LB_ERR : c.selection;
+        }
         case LB_GETCURSEL:
             return c.selection < 0 ? LB_ERR : c.selection;
         case LB_GETTEXT: {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 
+#include "ui/dialog_keys.h"
 #include "ui/user.h"
 
 namespace ui {
@@ -250,6 +251,7 @@ void HandleInput(const Input& in) {
             if (c->selection != in.index) {
                 c->selection = in.index;
                 CurrentDriver().controlChanged(w, *c);
+                WriteSelectionChanged(w, *c);
             }
             bool notify = c->tmpl && (c->tmpl->style & LBS_NOTIFY);
             if (notify) Command(w, in.id, LBN_SELCHANGE);
@@ -258,13 +260,11 @@ void HandleInput(const Input& in) {
             return;
         }
         case Input::KeyEnter: {
-            // No button is ever a default button: Enter presses the focused
-            // push button, else it is the OK command.
-            const Control* c = w->control(w->focusId);
-            if (w->focusId != 0 && IsPushButton(c) && c->enabled)
-                Command(w, c->id, BN_CLICKED);
-            else
-                Command(w, IDOK, BN_CLICKED);
+            // Enter presses the button with the default border: the focused
+            // push button, else the dialog's default button; without one it
+            // is the OK command all the same.
+            int shown = DefaultButtonShown(w);
+            Command(w, shown != 0 ? shown : IDOK, BN_CLICKED);
             return;
         }
         case Input::KeyEscape:
@@ -277,9 +277,13 @@ void HandleInput(const Input& in) {
             SendToDialog(w, WM_CLOSE, 0, 0);
             return;
         case Input::Char: {
-            // Typed into the focused edit box, in place of its selection.
+            // Typed into the focused edit box, in place of its selection;
+            // elsewhere a list's type-ahead or a button's mnemonic.
             Control* c = w->control(w->focusId);
-            if (!c || !c->editable() || !c->enabled) return;
+            if (!c || !c->editable() || !c->enabled) {
+                HandleDialogKey(w, in);
+                return;
+            }
             std::size_t kept = c->text.size() - static_cast<std::size_t>(c->selEnd - c->selStart);
             if (static_cast<int>(kept) >= c->limit) {
                 MessageBeep(0);
@@ -323,12 +327,12 @@ void HandleInput(const Input& in) {
             return;
         case Input::Focus: {
             const Control* c = w->control(in.id);
-            if (c && CanFocus(*c) && c->kind != ControlKind::Static &&
-                c->kind != ControlKind::Frame && c->kind != ControlKind::Icon &&
-                c->kind != ControlKind::GroupBox)
-                SetFocusTo(w, in.id);
+            if (c && TakesFocus(*c)) SetFocusTo(w, in.id);
             return;
         }
+        default:
+            if (IsDialogKey(in.kind)) HandleDialogKey(w, in);
+            return;
     }
 }
 

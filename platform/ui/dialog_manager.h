@@ -23,9 +23,9 @@ bool IsRunningDialog(HWND window);
 LRESULT SendToDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // What the dialog manager does with one piece of user input: focus, Enter,
-// Escape, Tab, Close, clicks and list selections, as WM_COMMAND messages to
-// the dialog's procedure. Input for a window that is not running or is
-// disabled is dropped.
+// Escape, Tab, Close, clicks and list selections, the arrow keys and typed
+// characters (dialog_keys.h), as WM_COMMAND messages to the dialog's procedure. Input for a window
+// that is not running or is disabled is dropped.
 void HandleInput(const Input& input);
 
 // Moves the focus to a control of the dialog (0: none) and tells the driver;
@@ -69,5 +69,10 @@ void WriteDialogEnded(HWND dialog);
 void WriteTextSelection(HWND dialog, const Control& control);
 void WriteListItems(HWND dialog, const Control& control);
 void WriteFocus(HWND dialog);
+// "selchange" when a list box's selection changes in a shown dialog.
+void WriteSelectionChanged(HWND dialog, const Control& list);
+// "focus" when the focus moves to another button of a message box (no template,
+// the button's answer as id).
+void WriteMessageBoxFocus(int answer);
 
 }  // namespace ui

@@ -1,11 +1,13 @@
 // The transcript events of dialogs: "dialog" when a dialog is first shown,
-// with its place and every control, and "enddialog" when it ends; "focus",
-// "textsel" when an edit box's selection changes, "focus" and "items" when
-// the focus or a list box's items change in a dialog that is shown.
+// with its place and every control, and "enddialog" when it ends;
+// "textsel" when an edit box's selection changes; "focus" (with the push
+// button that has the default border), "selchange" and "items" when the
+// focus, a list box's selection or its items change in a dialog that is shown.
 #include <string>
 
 #include "core/cp1252.h"
 #include "core/transcript.h"
+#include "ui/dialog_keys.h"
 #include "ui/dialog_manager.h"
 
 namespace ui {
@@ -96,9 +98,29 @@ void WriteListItems(HWND dialog, const Control& c) {
 }
 
 void WriteFocus(HWND dialog) {
-    transcript::Event("focus")
+    transcript::Event ev("focus");
+    ev.text("template", TemplateName(dialog)).number("id", dialog->focusId);
+    if (int shown = DefaultButtonShown(dialog))
+        ev.number("default", shown);
+    else
+        ev.null("default");
+    ev.emit();
+}
+
+void WriteSelectionChanged(HWND dialog, const Control& list) {
+    if (!transcript::Enabled() || !dialog->shown) return;
+    transcript::Event("selchange")
         .text("template", TemplateName(dialog))
-        .number("id", dialog->focusId)
+        .number("id", list.id)
+        .number("sel", list.selection)
+        .emit();
+}
+
+void WriteMessageBoxFocus(int answer) {
+    transcript::Event("focus")
+        .null("template")
+        .number("id", answer)
+        .number("default", answer)
         .emit();
 }
 

@@ -34,6 +34,16 @@ struct Input {
         EditText,    // the driver's own edit box now holds text (id, text)
         TextSelect,  // the user selected characters index..end of edit box id
         WindowMenu,  // an item (id) of the window menu that the dialog added
+        // The arrow, paging and space keys of the dialog keyboard (dialog_keys.h).
+        KeyUp,
+        KeyDown,
+        KeyLeft,
+        KeyRight,
+        KeyHome,
+        KeyEnd,
+        KeyPageUp,
+        KeyPageDown,
+        KeySpace,
     };
     Kind kind = Click;
     HWND window = nullptr;
@@ -78,6 +88,10 @@ class Driver {
     // script driver ends the program with "script-end" when its script is
     // used up); without, gives false at once when none is waiting.
     virtual bool nextInput(Input& input, bool wait) = 0;
+
+    // How many items of a list box one page shows, as the driver draws it; 0
+    // leaves it to the dialog manager's rule (lines of the dialog font).
+    virtual int visibleListItems(HWND, const Control&) { return 0; }
 
     // A modal message box; gives IDOK, IDYES or IDNO.
     virtual int messageBox(HWND owner, const std::string& text, const char* caption,

@@ -8,14 +8,27 @@
 #include <vector>
 
 #include "embedded_files.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_template.h"
 #include "ui/icons.h"
 
 namespace {
 constexpr std::string_view kScriptName = "glimview.rc";
+
+// What a screen reader calls the music buttons, which show arrows made of
+// block characters, and the five pieces of the banner picture.
+void RegisterAccessibleNames() {
+    ui::SetAccessibleName("MAIN", 501, "Previous track");
+    ui::SetAccessibleName("MAIN", 502, "Stop");
+    ui::SetAccessibleName("MAIN", 503, "Play");
+    ui::SetAccessibleName("MAIN", 504, "Next track");
+    for (const char* piece : {"ICON_2", "ICON_3", "ICON_4", "ICON_5", "ICON_6"})
+        ui::SetIconAccessibleName(piece, "Glimmora");
 }
+}  // namespace
 
 void RegisterViewerResources() {
+    RegisterAccessibleNames();
     for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
         const EmbeddedFile& f = kEmbeddedFiles[i];
         if (f.name == kScriptName) {

@@ -60,6 +60,22 @@ void SetItems(QListWidget* list, const std::vector<std::string>& items,
         list->addItem(DisplayText(items[i]));
 }
 
+// A push button that draws the default button's heavy black border: a black
+// frame round the button while it is the one that Enter presses.
+class PushButtonWidget : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!isDefault()) return;
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 }  // namespace
 
 FrameWidget::FrameWidget(QWidget* parent, bool black, bool look3d)
@@ -121,7 +137,7 @@ QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(dialog);
+            auto* button = new PushButtonWidget(dialog);
             button->setAutoDefault(false);
             button->setDefault(false);
             button->setFocusPolicy(Qt::StrongFocus);

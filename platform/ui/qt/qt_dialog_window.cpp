@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 #include "core/cp1252.h"
+#include "ui/dialog_keys.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_look.h"
 #include "ui/qt/qt_text.h"
 
@@ -48,6 +50,38 @@ std::string ModelText(const QString& text) {
         out += cp1252::FromUnicode(c.unicode(), b) ? static_cast<char>(b) : '?';
     }
     return out;
+}
+
+// The dialog keyboard's arrow and paging keys.
+bool DialogKeyKind(int key, Input::Kind& kind) {
+    switch (key) {
+        case Qt::Key_Up:
+            kind = Input::KeyUp;
+            return true;
+        case Qt::Key_Down:
+            kind = Input::KeyDown;
+            return true;
+        case Qt::Key_Left:
+            kind = Input::KeyLeft;
+            return true;
+        case Qt::Key_Right:
+            kind = Input::KeyRight;
+            return true;
+        case Qt::Key_Home:
+            kind = Input::KeyHome;
+            return true;
+        case Qt::Key_End:
+            kind = Input::KeyEnd;
+            return true;
+        case Qt::Key_PageUp:
+            kind = Input::KeyPageUp;
+            return true;
+        case Qt::Key_PageDown:
+            kind = Input::KeyPageDown;
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -138,9 +172,15 @@ void DialogWindow::applyGeometry() {
 
 void DialogWindow::applyCaption() {
     setWindowTitle(DisplayText(window_->caption));
+    ApplyAccessibleNames(window_);  // the list and text boxes are named by the caption
 }
 
 void DialogWindow::applyFocus() {
+    // The default button's heavy border follows the focus among the push buttons.
+    const int shownDefault = DefaultButtonShown(window_);
+    for (Control& c : window_->controls)
+        if (c.kind == ControlKind::PushButton && c.native)
+            static_cast<QPushButton*>(c.native)->setDefault(c.id == shownDefault);
     const Control* control = window_->control(window_->focusId);
     auto* target = control ? static_cast<QWidget*>(control->native) : nullptr;
     if (target) {
@@ -154,6 +194,7 @@ void DialogWindow::applyControl(Control& control) {
     std::size_t index = static_cast<std::size_t>(&control - window_->controls.data());
     if (index >= shown_.size()) return;
     UpdateControlWidget(control, shown_[index]);
+    ApplyAccessibleNames(window_);
 }
 
 void DialogWindow::push(Input::Kind kind, int id, int index, bool shift) {
@@ -178,6 +219,23 @@ const Control* DialogWindow::mnemonicButton(char32_t c) const {
 bool DialogWindow::focusIsButtonOrNone() const {
     const Control* control = window_->control(window_->focusId);
     return !control || control->kind == ControlKind::PushButton;
+}
+
+bool DialogWindow::focusIsEdit() const {
+    const Control* control = window_->control(window_->focusId);
+    return control && control->kind == ControlKind::Edit;
+}
+
+void DialogWindow::pushCharacters(const QString& text) {
+    for (QChar c : text) {
+        unsigned char b = 0;
+        if (c.isSurrogate() || !cp1252::FromUnicode(c.unicode(), b) || b < 32) continue;
+        Input input;
+        input.kind = Input::Char;
+        input.window = window_;
+        input.ch = b;
+        queue_.push(input);
+    }
 }
 
 bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
@@ -221,20 +279,33 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
         case Qt::Key_F4:
             if (mods == Qt::AltModifier) return take(Input::Close);
             return false;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            // Qt would move the focus among the buttons on its own; the
-            // focus is the dialog manager's.
-            return focusIsButtonOrNone() && mods == Qt::NoModifier;
+        case Qt::Key_Space:
+            // An edit box types its own blank.
+            if ((mods != Qt::NoModifier && mods != Qt::ShiftModifier) || focusIsEdit())
+                return false;
+            return take(Input::KeySpace);
         default:
             break;
+    }
+    // The arrow and paging keys are the dialog manager's (focus within a
+    // group, a list box's selection); an edit box moves its own caret.
+    if (Input::Kind kind; DialogKeyKind(key, kind)) {
+        if (focusIsEdit() || mods != Qt::NoModifier) return false;
+        return take(kind);
     }
     // Mnemonics: Alt+letter anywhere, the letter alone where the focused
     // control does not take characters itself (a button, or no control).
     bool alt = mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier);
-    bool plain = (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && focusIsButtonOrNone();
+    bool typed = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
+    // Characters typed into a list box (its type-ahead) go to the dialog
+    // manager; an edit box takes its own.
+    if (typed && !focusIsButtonOrNone()) {
+        QString text = event->text();
+        if (focusIsEdit() || text.isEmpty() || !text[0].isPrint()) return false;
+        if (act) pushCharacters(text);
+        return true;
+    }
+    bool plain = typed && focusIsButtonOrNone();
     if (!alt && !plain) return false;
     const Control* button = mnemonicButton(KeyChar(event));
     if (!button) return false;

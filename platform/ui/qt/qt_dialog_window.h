@@ -46,6 +46,8 @@ class DialogWindow : public QWidget {
   private:
     const Control* mnemonicButton(char32_t c) const;
     bool focusIsButtonOrNone() const;
+    bool focusIsEdit() const;
+    void pushCharacters(const QString& text);
 
     HWND window_;
     InputQueue& queue_;

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QScreen>
+#include <algorithm>
 
 #include "core/ctl3d.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_application.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_dialog_window.h"
@@ -25,6 +28,7 @@ class QtDriver final : public Driver {
         qt::EnsureApplication();
         filter_ = new qt::InputFilter(qApp);
         qApp->installEventFilter(filter_);
+        qt::InstallAccessibility();
         QImage icon = qt::IconImage("ICON_1");
         if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     }
@@ -112,8 +116,20 @@ class QtDriver final : public Driver {
         return qt::RunFolderChooser(start, recent, notice);
     }
 
+    int visibleListItems(HWND, const Control& control) override {
+        auto* list = static_cast<QListWidget*>(control.native);
+        if (!list || list->count() == 0) return 0;
+        int row = list->sizeHintForRow(0);
+        return row > 0 ? std::max(1, list->viewport()->height() / row) : 0;
+    }
+
     int messageBox(HWND owner, const std::string& text, const char* caption, UINT style) override {
-        return qt::RunMessageBox(owner, text, caption, style, Ctl3dActive());
+        int answer = qt::RunMessageBox(owner, text, caption, style, Ctl3dActive());
+        // The owner takes the keyboard again, as after a dialog (see destroy).
+        if (DialogWindow* dialog = owner && !owner->desktop ? DialogWindow::Of(owner) : nullptr;
+            dialog && dialog->isVisible())
+            dialog->activateWindow();
+        return answer;
     }
 
     void beep(UINT) override { QApplication::beep(); }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "core/program_end.h"
 #include "core/regular_file.h"
 #include "core/transcript.h"
+#include "ui/dialog_manager.h"
+#include "ui/message_box_keys.h"
 
 namespace ui {
 namespace {
@@ -67,6 +70,59 @@ bool ParseInt(const std::string& s, int& out) {
     return true;
 }
 
+struct KeyName {
+    const char* name;
+    Input::Kind kind;
+    bool shift = false;
+    bool ctrl = false;
+    WPARAM key = 0;  // for the keys that the dialog's procedure gets (Input::Key)
+};
+
+constexpr KeyName kKeys[] = {
+    {"enter", Input::KeyEnter},
+    {"escape", Input::KeyEscape},
+    {"tab", Input::KeyTab},
+    {"shift+tab", Input::KeyTab, true},
+    {"up", Input::KeyUp},
+    {"down", Input::KeyDown},
+    {"left", Input::KeyLeft},
+    {"right", Input::KeyRight},
+    {"home", Input::KeyHome},
+    {"end", Input::KeyEnd},
+    {"pageup", Input::KeyPageUp},
+    {"pagedown", Input::KeyPageDown},
+    {"space", Input::KeySpace},
+    {"ctrl+f", Input::Key, false, true, 'F'},
+    {"f3", Input::Key, false, false, VK_F3},
+    {"shift+f3", Input::Key, true, false, VK_F3},
+};
+
+const KeyName* FindKey(const std::string& name) {
+    for (const KeyName& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string KeyList() {
+    std::string list;
+    for (const KeyName& k : kKeys) list += (list.empty() ? "" : ", ") + std::string(k.name);
+    return list;
+}
+
+// The next character of UTF-8 text at 'at' (moved past it); 0 for a broken sequence.
+char32_t NextUtf8(const std::string& s, std::size_t& at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(at++);
+    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0) return 0;
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i, ++at) {
+        if (at >= s.size() || (byte(at) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(at) & 0x3F);
+    }
+    return c;
+}
+
 const char* KindName(ControlKind k) {
     switch (k) {
         case ControlKind::PushButton:
@@ -95,15 +151,7 @@ class ScriptDriver final : public Driver {
     bool nextInput(Input& input, bool wait) override {
         // The script's user acts only when the program waits for it.
         if (!wait) return false;
-        // The characters of a "type" action go one by one, each as the
-        // program next waits.
-        if (!typing_.empty()) {
-            input = typing_.front();
-            typing_.erase(typing_.begin());
-            if (!input.window->enabled)
-                fail(*typingLine_, input.window->tmpl->name + " is disabled");
-            return true;
-        }
+        if (!typing_.empty()) return typeNext(input);
         const Line& line = take();
         HWND w = windows_.empty() ? nullptr : windows_.back();
         const std::string& verb = line.words[0];
@@ -124,37 +172,16 @@ class ScriptDriver final : public Driver {
                 fail(line, "list box " + line.words[1] + " of " + w->tmpl->name + " has " +
                                std::to_string(c->items.size()) + " items");
         } else if (verb == "key" && line.words.size() == 2) {
-            const std::string& key = line.words[1];
-            if (key == "enter")
-                input.kind = Input::KeyEnter;
-            else if (key == "escape")
-                input.kind = Input::KeyEscape;
-            else if (key == "tab" || key == "shift+tab") {
-                input.kind = Input::KeyTab;
-                input.shift = key == "shift+tab";
-            } else if (key == "ctrl+f" || key == "f3" || key == "shift+f3") {
-                input.kind = Input::Key;
-                input.key = key == "ctrl+f" ? WPARAM{'F'} : VK_F3;
-                input.ctrl = key == "ctrl+f";
-                input.shift = key == "shift+f3";
-            } else
-                fail(line, "unknown key '" + key +
-                               "' (enter, escape, tab, shift+tab, ctrl+f, f3, shift+f3)");
+            const KeyName* key = FindKey(line.words[1]);
+            if (!key) fail(line, "unknown key '" + line.words[1] + "' (" + KeyList() + ")");
+            input.kind = key->kind;
+            input.shift = key->shift;
+            input.ctrl = key->ctrl;
+            input.key = key->key;
         } else if (verb == "type" && line.words.size() >= 2) {
-            // The text as written after the verb, blanks inside it kept.
-            std::string raw = line.text.substr(line.words[0].size());
-            raw.erase(0, raw.find_first_not_of(" \t"));
-            std::string text = cp1252::FromUtf8(raw);
-            for (char c : text) {
-                Input ch;
-                ch.kind = Input::Char;
-                ch.window = w;
-                ch.ch = static_cast<unsigned char>(c);
-                typing_.push_back(ch);
-            }
-            typingLine_ = &line;
-            input = typing_.front();
-            typing_.erase(typing_.begin());
+            if (!w->enabled) fail(line, w->tmpl->name + " is disabled");
+            startTyping(line);
+            return typeNext(input);
         } else if (verb == "sysmenu" && line.words.size() == 2) {
             input.kind = Input::WindowMenu;
             if (!ParseInt(line.words[1], input.id))
@@ -185,19 +212,63 @@ class ScriptDriver final : public Driver {
     }
 
     int messageBox(HWND, const std::string&, const char*, UINT style) override {
-        const Line& line = take();
-        if (line.words[0] != "answer" || line.words.size() != 2)
-            fail(line, "a message box is up; only 'answer ok', 'answer yes' or 'answer no' fit");
-        const std::string& button = line.words[1];
-        bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
-        if (!yesNo && button == "ok") return IDOK;
-        if (yesNo && button == "yes") return IDYES;
-        if (yesNo && button == "no") return IDNO;
-        fail(line, std::string("the message box has no button '") + button + "' (it offers " +
-                       (yesNo ? "yes and no" : "ok") + ")");
+        if (!typing_.empty()) fail(typingLine_, "a message box came up before the text was typed");
+        MessageBoxKeys keys(style);
+        for (;;) {
+            const Line& line = take();
+            const KeyName* key =
+                line.words[0] == "key" && line.words.size() == 2 ? FindKey(line.words[1]) : nullptr;
+            if (key) {
+                int before = keys.focused();
+                if (int answer = keys.press(key->kind, key->shift)) return answer;
+                if (keys.focused() != before) WriteMessageBoxFocus(keys.focused());
+                continue;
+            }
+            if (line.words[0] != "answer" || line.words.size() != 2)
+                fail(line,
+                     "a message box is up; only 'answer ok', 'answer yes', 'answer no' or a key "
+                     "fit");
+            const std::string& button = line.words[1];
+            bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
+            if (!yesNo && button == "ok") return IDOK;
+            if (yesNo && button == "yes") return IDYES;
+            if (yesNo && button == "no") return IDNO;
+            fail(line, std::string("the message box has no button '") + button + "' (it offers " +
+                           (yesNo ? "yes and no" : "ok") + ")");
+        }
     }
 
   private:
+    // The characters of a 'type' line, as written after the verb.
+    void startTyping(const Line& line) {
+        std::size_t at = line.text.find_first_of(" \t");
+        at = line.text.find_first_not_of(" \t", at);
+        const std::string& text = line.text;
+        while (at < text.size()) {
+            std::size_t from = at;
+            char32_t c = NextUtf8(text, at);
+            unsigned char b = 0;
+            if (!c || !cp1252::FromUnicode(c, b))
+                fail(line,
+                     "'" + text.substr(from, at - from) + "' is not a Windows-1252 character");
+            typing_.push_back(b);
+        }
+        typingLine_ = line;
+    }
+
+    // The next character of the text being typed, for the active dialog.
+    bool typeNext(Input& input) {
+        HWND w = windows_.empty() ? nullptr : windows_.back();
+        if (!w) fail(typingLine_, "no dialog is up");
+        if (!w->enabled) fail(typingLine_, w->tmpl->name + " is disabled");
+        input = Input{};
+        input.window = w;
+        input.kind = Input::Char;
+        input.ch = typing_.front();
+        typing_.pop_front();
+        return true;
+    }
+
     // The next action; the script's end while the program waits ends the run.
     const Line& take() {
         if (next_ >= lines_.size()) {
@@ -228,8 +299,8 @@ class ScriptDriver final : public Driver {
     std::size_t next_ = 0;
     settings::Screen screen_;
     std::vector<HWND> windows_;
-    std::vector<Input> typing_;  // characters of a "type" action still to come
-    const Line* typingLine_ = nullptr;
+    std::deque<unsigned char> typing_;  // characters of a 'type' still to come
+    Line typingLine_;
 };
 
 }  // namespace

@@ -27,13 +27,19 @@ struct Expected {
     int id = 0;
     int index = 0;
     bool shift = false;
+    unsigned char ch = 0;
 };
 
 std::string Describe(const Input& in) {
-    static const char* names[] = {"Click",     "Select", "DblClick", "KeyEnter",
-                                  "KeyEscape", "KeyTab", "Close",    "Focus"};
+    static const char* names[] = {
+        "Click",      "Select",    "DblClick",    "KeyEnter", "KeyEscape", "KeyTab",
+        "Close",      "Focus",     "Char",        "Key",      "EditText",  "TextSelect",
+        "WindowMenu", "KeyUp",     "KeyDown",     "KeyLeft",  "KeyRight",  "KeyHome",
+        "KeyEnd",     "KeyPageUp", "KeyPageDown", "KeySpace"};
+    static_assert(std::size(names) == Input::KeySpace + 1, "a name for every kind of input");
     return std::string(names[in.kind]) + "(" + std::to_string(in.id) + "," +
-           std::to_string(in.index) + (in.shift ? ",shift)" : ")");
+           std::to_string(in.index) + (in.shift ? ",shift" : "") +
+           (in.ch ? "," + std::to_string(in.ch) : std::string()) + ")";
 }
 
 void ExpectInputs(HWND dialog, const std::vector<Input>& got, const std::vector<Expected>& want,
@@ -47,6 +53,7 @@ void ExpectInputs(HWND dialog, const std::vector<Input>& got, const std::vector<
         EXPECT_EQ(got[i].id, want[i].id) << what << ": got " << seen;
         EXPECT_EQ(got[i].index, want[i].index) << what << ": got " << seen;
         EXPECT_EQ(got[i].shift, want[i].shift) << what << ": got " << seen;
+        EXPECT_EQ(got[i].ch, want[i].ch) << what << ": got " << seen;
     }
 }
 
@@ -123,19 +130,27 @@ const InputCase kCases[] = {
      101,
      [](HWND d) { QTest::keyClick(Control(d, 101), Qt::Key_X, Qt::AltModifier); },
      {}},
-    {"ArrowsDoNotMoveTheFocus",
+    {"ArrowsAndPagingKeysAreTheDialogManagers",
      "SPLITINTWO",
      101,
      [](HWND d) {
-         QTest::keyClick(Control(d, 101), Qt::Key_Right);
-         QTest::keyClick(Control(d, 101), Qt::Key_Down);
+         for (auto key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Home,
+                          Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown})
+             QTest::keyClick(Control(d, 101), key);
      },
-     {}},
-    {"SpaceClicksTheFocusedButton",
+     {{Input::KeyRight},
+      {Input::KeyDown},
+      {Input::KeyLeft},
+      {Input::KeyUp},
+      {Input::KeyHome},
+      {Input::KeyEnd},
+      {Input::KeyPageUp},
+      {Input::KeyPageDown}}},
+    {"SpaceOnTheFocusedButtonIsTheDialogManagers",
      "SPLITINTWO",
      102,
      [](HWND d) { QTest::keyClick(Control(d, 102), Qt::Key_Space); },
-     {{Input::Click, 102}}},
+     {{Input::KeySpace}}},
     {"AltF4",
      "SPLITINTWO",
      101,
@@ -175,11 +190,20 @@ const InputCase kCases[] = {
          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, 1));
      },
      {{Input::Select, 101, 1}, {Input::DblClick, 101, 1}}},
-    {"ListKeyboardMovesTheSelection",
+    {"ListKeysAndTypedCharactersGoToTheDialogManager",
      "CATEGORY",
      101,
-     [](HWND d) { QTest::keyClick(Control(d, 101), Qt::Key_Down); },
-     {{Input::Select, 101, 1}}},
+     [](HWND d) {
+         QTest::keyClick(Control(d, 101), Qt::Key_Down);
+         QTest::keyClicks(Control(d, 101), "sT");
+         QTest::keyClick(Control(d, 101), Qt::Key_End);
+         EXPECT_EQ(static_cast<QListWidget*>(Control(d, 101))->currentRow(), 0)
+             << "the list waits for the dialog manager";
+     },
+     {{Input::KeyDown},
+      {Input::Char, 0, 0, false, 's'},
+      {Input::Char, 0, 0, false, 'T'},
+      {Input::KeyEnd}}},
     {"ClickOnTheTextBoxFocusesIt",
      "VIEWER",
      2,
@@ -233,6 +257,51 @@ TEST(DriverInputRules, ADisabledButtonHasNoMnemonic) {
         ExpectInputs(dialog, desktop::TakeInput(), {}, "Alt+2 with &2nd disabled");
     };
     desktop::RunDialog("SPLITINTWO", nullptr, script);
+}
+
+// A read-only text box moves its own caret, line by line, for a screen
+// reader to follow; these keys never reach the dialog manager.
+TEST(DriverInputRules, TheTextBoxKeepsItsCaretKeys) {
+    DialogScript script;
+    script.init = [](HWND dialog) { SetDlgItemText(dialog, 101, "one\r\ntwo\r\nthree\r\n"); };
+    script.check = [](HWND dialog) {
+        ui::SetFocusTo(dialog, 101);
+        desktop::TakeInput();
+        auto* box = static_cast<QPlainTextEdit*>(Control(dialog, 101));
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_End);
+        EXPECT_EQ(box->textCursor().blockNumber(), 1);
+        EXPECT_EQ(box->textCursor().positionInBlock(), 3);
+        ExpectInputs(dialog, desktop::TakeInput(), {}, "caret keys in the text box");
+    };
+    desktop::RunDialog("VIEWER", nullptr, script);
+}
+
+// Page Down moves the selection by as many items as the list shows.
+TEST(DriverInputRules, PageDownMovesTheListByTheRowsItShows) {
+    DialogScript script;
+    script.init = [](HWND dialog) {
+        for (int i = 0; i < 40; ++i) {
+            std::string item = "Item " + std::to_string(i);
+            SendDlgItemMessage(dialog, 101, LB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        SendDlgItemMessage(dialog, 101, LB_SETCURSEL, 0, 0);
+    };
+    script.check = [](HWND dialog) {
+        ui::SetFocusTo(dialog, 101);
+        desktop::TakeInput();
+        auto* list = static_cast<QListWidget*>(Control(dialog, 101));
+        int shown = list->viewport()->height() / list->sizeHintForRow(0);
+        ASSERT_GT(shown, 1);
+        QTest::keyClick(list, Qt::Key_PageDown);
+        for (const Input& in : desktop::TakeInput()) ui::HandleInput(in);
+        EXPECT_EQ(dialog->control(101)->selection, shown);
+        EXPECT_EQ(list->currentRow(), shown);
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(shown))))
+            << "the selected item is scrolled into view";
+    };
+    desktop::RunDialog("CATEGORY", nullptr, script);
 }
 
 TEST(DriverInputRules, TheModelsSelectionReachesTheListWithoutInput) {

@@ -87,8 +87,13 @@ TEST(Look, TheMusicButtonsShowTheBlock) {
         for (const ui::Control& c : dialog->controls) {
             if (c.kind != ui::ControlKind::PushButton) continue;
             auto* button = static_cast<QPushButton*>(c.native);
-            EXPECT_FALSE(button->isDefault()) << c.id;
+            // Only the focused push button has the default button's border:
+            // black also along its top edge, where the bevel is light.
+            EXPECT_EQ(button->isDefault(), c.id == dialog->focusId) << c.id;
             EXPECT_FALSE(button->autoDefault()) << c.id;
+            QImage image = button->grab().toImage();
+            QRgb top = image.pixel(image.width() / 2, 0);
+            EXPECT_EQ(qGray(top) < 64, c.id == dialog->focusId) << c.id << " gray " << qGray(top);
         }
     };
     desktop::RunDialog("MAIN", nullptr, script);

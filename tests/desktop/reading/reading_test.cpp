@@ -177,11 +177,66 @@ TEST(ReadingOnTheDesktop, ReadsAnArticleFromTheMainMenuWithClicks) {
     EXPECT_TRUE(r.transcript.all("beep").empty()) << r.transcriptText;
 }
 
+// The whole sample issue with real key events alone: every category in turn,
+// the last article of a list printed, the second part of a two-part article,
+// and the way out.
+TEST(ReadingOnTheDesktop, ReadsEveryCategoryWithTheKeyboardAlone) {
+    TempIssue issue;
+    issue.copySampleIssue();
+    TempIssue work;
+    std::string notes = work.file("observations.jsonl");
+    std::ofstream(work.file("printer.ini")) << "[windows]\ndevice=Recorder,RECORD,LPT1:\n";
+
+    Scenario s;
+    s.program = "desktop_reading_tests";
+    s.args = {"--walk-keys", notes};
+    s.cwd = issue.path();
+    s.env = {{"GLIMMORA_DRIVER", "qt"}, {"GLIMMORA_PROFILE", work.file("printer.ini")}};
+    s.timeoutSeconds = 120;
+    RunResult r = s.run();
+
+    std::vector<std::string> errors;
+    auto seen = ReadObservations(notes, errors);
+    for (const auto& e : errors) ADD_FAILURE() << "the walk stopped at " << e;
+    ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
+    for (const auto& [step, o] : seen) {
+        EXPECT_TRUE(o.value("active").toBool())
+            << step << ": the " << Str(o, "template") << " window is not the active window";
+    }
+
+    EXPECT_EQ(Str(seen["viewer"], "title"), "Orbital Courier level codes");
+    EXPECT_EQ(ShownLines(seen["viewer"]), FileLines(issue.file("CODES.TXT")));
+    EXPECT_EQ(Str(seen["print-question"], "title"), "Glimmora");
+    EXPECT_EQ(Str(seen["print-question"], "text"), "Output to printer?");
+    EXPECT_EQ(Str(seen["second-part"], "title"), "Sunken Citadel walkthrough");
+    EXPECT_EQ(ShownLines(seen["second-part"]),
+              WithoutLeadingMarks(FileLines(issue.file("CASTLE2.TXT"))));
+    EXPECT_EQ(Str(seen["article-w"], "title"), "Why the best games fit one disk");
+    // Back in the list after the print, the last article is still the selected one.
+    EXPECT_EQ(seen["category-again"].value("row").toInt(), 1);
+
+    std::vector<std::string> fromMain;
+    for (const auto& d : r.transcript.all("dialog"))
+        if (Str(d, "owner") == "MAIN") fromMain.push_back(Str(d, "caption"));
+    EXPECT_EQ(fromMain, (std::vector<std::string>{
+                            "Solutions", "Articles", "Articles", "Advertisments", "Cheats",
+                            "Hints, Tips and Suggestions", "Adventure Hints", "Adventure Hints",
+                            "Charts", "Edits", "Cries for help", "Reviews", "Screen Shots",
+                            "Index, back issues, trainers"}));
+    Lines trail = r.transcript.trail();
+    for (const char* line : {"answer IDYES", "exec PBRUSH SPACE.PCX", "exit 0"})
+        EXPECT_TRUE(Contains(trail, line)) << line << "\n" << r.transcriptText;
+    bool printed = false;
+    for (const auto& e : r.transcript.all("print")) printed |= Str(e, "op") == "ENDDOC";
+    EXPECT_TRUE(printed) << r.transcriptText;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--walk") == 0)
         reading::RunWalk(argv[2], argc >= 4 ? argv[3] : "");
+    if (argc >= 3 && std::strcmp(argv[1], "--walk-keys") == 0) reading::RunWalk(argv[2], "", true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/transcript.h"
@@ -38,14 +40,17 @@ constexpr auto kActivationGrace = std::chrono::seconds(1);
 constexpr int kTickMs = 10;
 constexpr int kWalkFailed = 3;
 
-enum class Action { Click, DoubleClickItem, AltF4 };
+enum class Action { Click, DoubleClickItem, AltF4, Keys };
+
+// The active window of a step that is a message box rather than a dialog.
+constexpr const char* kMessageBox = "MESSAGEBOX";
 
 struct Step {
     const char* name;
-    const char* tmpl;  // the dialog that must be active
+    const char* tmpl;  // the dialog that must be active, or kMessageBox
     const char* shot;  // screenshot name, or null
     Action action;
-    const char* target;  // the button's text or the list item's
+    const char* target;  // the button's text or the list item's; the keys, blank-separated
 };
 
 // Every action opens or ends a dialog, so a step acts only once the active
@@ -62,6 +67,65 @@ constexpr Step kWalk[] = {
     {"category-again", "CATEGORY", nullptr, Action::Click, "&Cancel"},
     {"main-close", "MAIN", nullptr, Action::AltF4, nullptr},
     {"farewell", "WELCOMEANDLAST", nullptr, Action::Click, "&Ok"},
+};
+
+// The same reading with the keyboard alone: every category in turn, the
+// list's last article printed (the question answered after a visit to No),
+// the second part of a two-part article, an article found by its first
+// letter, a picture, and the way out. One key is typed per tick of the walk,
+// so that each reaches the window as the one before it left it.
+constexpr Step kKeyboardWalk[] = {
+    {"welcome", "WELCOMEANDLAST", nullptr, Action::Keys, "Return"},
+    {"main-solutions", "MAIN", nullptr, Action::Keys, "Return"},
+    {"category", "CATEGORY", nullptr, Action::Keys, "Down Down End Return"},
+    {"viewer", "VIEWER", nullptr, Action::Keys, "Tab Space"},
+    {"print-question", kMessageBox, nullptr, Action::Keys, "Right Left Return"},
+    {"viewer-printed", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"category-again", "CATEGORY", nullptr, Action::Keys, "Home Return"},
+    {"split", "SPLITINTWO", nullptr, Action::Keys, "Right Return"},
+    {"second-part", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"category-left", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-articles", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"intro", "INTRO", nullptr, Action::Keys, "Return"},
+    {"articles", "CATEGORY", nullptr, Action::Keys, "Down Down w Return"},
+    {"article-w", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"articles-left", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-3", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"ads", "VIEWER", nullptr, Action::Keys, "Return"},
+    {"main-4", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"list-4", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-4", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-4", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-5", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"list-5", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-5", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-5", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-6", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"intro-6", "INTRO", nullptr, Action::Keys, "Return"},
+    {"list-6", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-6", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-6", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-7", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"charts", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"main-8", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"list-8", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-8", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-8", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-9", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"list-9", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-9", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-9", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-10", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"list-10", "CATEGORY", nullptr, Action::Keys, "Return"},
+    {"text-10", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"left-10", "CATEGORY", nullptr, Action::Keys, "Escape"},
+    {"main-11", "MAIN", nullptr, Action::Keys, "Down Return"},
+    // the second picture goes to the paint program; the list stays until Escape
+    {"pictures", "CATEGORY", nullptr, Action::Keys, "Down Down Down Return Escape"},
+    {"main-12", "MAIN", nullptr, Action::Keys, "Down Return"},
+    {"index", "VIEWER", nullptr, Action::Keys, "Escape"},
+    {"main-close", "MAIN", nullptr, Action::Keys, "Alt+F4"},
+    {"farewell", "WELCOMEANDLAST", nullptr, Action::Keys, "Return"},
 };
 
 QString WidgetText(const QWidget* w) {
@@ -85,7 +149,10 @@ int Ink(QWidget* w) {
 QJsonObject Observe(const Step& step, HWND dialog, QWidget* window) {
     QJsonObject o;
     o["step"] = step.name;
-    o["template"] = QString::fromStdString(dialog->tmpl->name);
+    o["template"] = step.tmpl == std::string(kMessageBox)
+                        ? QString::fromLatin1(kMessageBox)
+                        : QString::fromStdString(dialog->tmpl->name);
+    if (auto* box = qobject_cast<QMessageBox*>(window)) o["text"] = box->text();
     o["title"] = window->windowTitle();
     QWidget* focus = QApplication::focusWidget();
     o["focus"] = focus && focus->window() == window ? WidgetText(focus) : QString();
@@ -110,7 +177,8 @@ QJsonObject Observe(const Step& step, HWND dialog, QWidget* window) {
 
 class Walker : public QObject {
   public:
-    Walker(std::FILE* out, std::string shots) : out_(out), shots_(std::move(shots)) {
+    Walker(std::FILE* out, std::string shots, std::span<const Step> walk)
+        : out_(out), shots_(std::move(shots)), walk_(walk) {
         timer_.setInterval(kTickMs);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
         timer_.start();
@@ -141,19 +209,25 @@ class Walker : public QObject {
     void tick() {
         if (busy_) return;
         busy_ = true;
-        if (next_ < std::size(kWalk))
-            tryStep(kWalk[next_]);
+        if (next_ < walk_.size())
+            tryStep(walk_[next_]);
         else if (Clock::now() > since_ + kStepTimeout)
             fail("end", "the reader did not end after the last step");
         busy_ = false;
     }
 
     void tryStep(const Step& step) {
+        if (!pendingKeys_.empty()) {
+            typeNextKey(step);
+            return;
+        }
         HWND dialog = ui::ActiveDialog();
         auto* window = dialog ? static_cast<QWidget*>(dialog->native) : nullptr;
+        bool box = step.tmpl == std::string(kMessageBox);
+        if (box) window = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         bool changed = lastWindow_.isNull() || lastWindow_.data() != window;
         bool ready = changed && dialog && dialog->shown && !dialog->ended && dialog->tmpl &&
-                     dialog->tmpl->name == step.tmpl && window && window->isVisible() &&
+                     (box || dialog->tmpl->name == step.tmpl) && window && window->isVisible() &&
                      QApplication::activeModalWidget() == window;
         if (!ready) {
             readySince_.reset();
@@ -171,10 +245,45 @@ class Walker : public QObject {
         write(seen);
         if (step.shot && !shots_.empty())
             window->grab().save(QString::fromStdString(shots_ + "/" + step.shot + ".png"));
-        act(step, window);
         lastWindow_ = window;
+        if (step.action == Action::Keys) {
+            pendingKeys_ = QString::fromLatin1(step.target).split(' ');
+            typeNextKey(step);
+            return;
+        }
+        act(step, window);
         since_ = Clock::now();
         ++next_;
+    }
+
+    // Types the next key of the step into the focused widget of its window.
+    void typeNextKey(const Step& step) {
+        QWidget* window = lastWindow_.data();
+        if (!window) fail(step.name, "the window went away before its keys were typed");
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != window) target = window;
+        QString key = pendingKeys_.takeFirst();
+        if (key == QLatin1String("Alt+F4"))
+            QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+        else if (key.size() == 1)
+            QTest::keyClick(target, key[0].toLatin1());
+        else
+            QTest::keyClick(target, KeyNamed(step, key));
+        if (pendingKeys_.empty()) {
+            since_ = Clock::now();
+            ++next_;
+        }
+    }
+
+    Qt::Key KeyNamed(const Step& step, const QString& name) {
+        static const std::pair<const char*, Qt::Key> keys[] = {
+            {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
+            {"Space", Qt::Key_Space},   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},   {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End}};
+        for (auto [n, k] : keys)
+            if (name == QLatin1String(n)) return k;
+        fail(step.name, "no key named " + name.toStdString());
     }
 
     void act(const Step& step, QWidget* window) {
@@ -200,11 +309,15 @@ class Walker : public QObject {
             case Action::AltF4:
                 QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
                 return;
+            case Action::Keys:
+                return;  // typed one a tick by typeNextKey
         }
     }
 
     std::FILE* out_;
     std::string shots_;
+    std::span<const Step> walk_;
+    QStringList pendingKeys_;  // the keys of the step still to type
     QTimer timer_;
     bool busy_ = false;
     std::size_t next_ = 0;
@@ -215,7 +328,7 @@ class Walker : public QObject {
 
 }  // namespace
 
-void RunWalk(const std::string& observations, const std::string& screenshots) {
+void RunWalk(const std::string& observations, const std::string& screenshots, bool keyboard) {
     std::FILE* out = std::fopen(observations.c_str(), "w");
     if (!out) {
         std::fprintf(stderr, "reading walk: cannot write %s\n", observations.c_str());
@@ -223,7 +336,8 @@ void RunWalk(const std::string& observations, const std::string& screenshots) {
     }
     // The desktop driver makes the application that the walk's timer needs.
     ui::UseDriver(ui::MakeQtDriver());
-    new Walker(out, screenshots);
+    new Walker(out, screenshots,
+               keyboard ? std::span<const Step>(kKeyboardWalk) : std::span<const Step>(kWalk));
     transcript::Start("glimview", "");
     RegisterViewerResources();
     RunViewer("");

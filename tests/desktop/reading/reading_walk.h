@@ -20,6 +20,10 @@ namespace reading {
 // which case the program ends with exit code 3. With a screenshot folder, the
 // welcome text, the intro page, the article list and the article are saved
 // there as welcome.png, intro.png, category.png and viewer.png.
-[[noreturn]] void RunWalk(const std::string& observations, const std::string& screenshots);
+// With keyboard, the keyboard walk instead (reading_walk.cpp): every category
+// of the sample issue with keys alone, a print among them; its steps note no
+// screenshots.
+[[noreturn]] void RunWalk(const std::string& observations, const std::string& screenshots,
+                          bool keyboard = false);
 
 }  // namespace reading
