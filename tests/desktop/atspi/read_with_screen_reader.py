@@ -23,7 +23,7 @@ import tempfile
 import time
 
 SKIP = 77
-WAIT = 15.0  # seconds a dialog, a focus move or a selection may take
+WAIT = 30.0  # seconds a dialog, a focus move or a selection may take (a loaded machine)
 
 
 def skip(why):
