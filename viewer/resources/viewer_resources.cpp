@@ -16,12 +16,14 @@ namespace {
 constexpr std::string_view kScriptName = "glimview.rc";
 
 // What a screen reader calls the music buttons, which show arrows made of
-// block characters, and the five pieces of the banner picture.
+// block characters, FIND's list, and the five pieces of the banner picture.
 void RegisterAccessibleNames() {
     ui::SetAccessibleName("MAIN", 501, "Previous track");
     ui::SetAccessibleName("MAIN", 502, "Stop");
     ui::SetAccessibleName("MAIN", 503, "Play");
     ui::SetAccessibleName("MAIN", 504, "Next track");
+    // FIND's list holds the texts that match; its edit box keeps the caption.
+    ui::SetAccessibleName("FIND", 102, "Matches");
     for (const char* piece : {"ICON_2", "ICON_3", "ICON_4", "ICON_5", "ICON_6"})
         ui::SetIconAccessibleName(piece, "Glimmora");
 }

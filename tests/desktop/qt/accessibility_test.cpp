@@ -1,8 +1,8 @@
 // What assistive technology finds in the desktop driver's windows, read
-// in-process through Qt's accessibility interfaces: each of the seven dialogs
+// in-process through Qt's accessibility interfaces: each of the dialogs
 // with its role, name and children in template order, the names and roles of
-// the controls, the text box's lines, the list's items and selection, focus
-// events that follow the dialog manager, and the message boxes as alerts.
+// the controls, the text box's lines, the list's items and selection, the
+// focused state that follows the dialog manager, and the message boxes as alerts.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -70,6 +70,9 @@ const TreeCase kTrees[] = {
     {"VIEWER",
      "Orbital Courier level codes",
      {{2, "Go back..."}, {103, "Print"}, {101, "Orbital Courier level codes"}}},
+    {"FIND",
+     "Find in this issue",
+     {{101, "Find in this issue"}, {1, "Find"}, {102, "Matches"}, {103, "Open"}, {2, "Cancel"}}},
     {"WELCOMEANDLAST",
      "Welcome to this issue...",
      {{2, "Ok"}, {103, "Print"}, {101, "Welcome to this issue..."}}},
@@ -123,7 +126,7 @@ TEST_P(AccessibleTree, DialogRoleNameAndChildrenInTemplateOrder) {
     desktop::RunDialog(c.tmpl, nullptr, script);
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenDialogs, AccessibleTree, ::testing::ValuesIn(kTrees),
+INSTANTIATE_TEST_SUITE_P(EveryDialog, AccessibleTree, ::testing::ValuesIn(kTrees),
                          [](const auto& info) { return std::string(info.param.tmpl); });
 
 QAccessibleInterface* ControlInterface(HWND dialog, int id) {
