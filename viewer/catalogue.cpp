@@ -129,7 +129,10 @@ void ReadCatalogue() {
 bool FileExists(std::string_view name) {
     if (auto zero = name.find('\0'); zero != std::string_view::npos) name = name.substr(0, zero);
     if (name.empty()) return false;
-    std::string path = ResolveIssueFile(name);
+    // A name that leads out of the issue folder names no file of the issue.
+    std::optional<std::string> inside = ResolveInsideIssue(name);
+    if (!inside) return false;
+    const std::string& path = *inside;
     // Non-blocking, so that a pipe of that name cannot hold the reader up.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;

@@ -3,6 +3,7 @@
 
 #include "core/command_line.h"
 #include "core/program_info.h"
+#include "core/reader_process.h"
 #include "core/transcript.h"
 #include "startup.h"
 #include "ui/user.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     transcript::Start("glimview", commandLine);
     StartWindowing();
     RequireDisplay();
+    // The music player it starts ends when this reader has ended, however it ends.
+    reader_process::HandDown();
     RegisterViewerResources();
     RunViewer(commandLine);
 }

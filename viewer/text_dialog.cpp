@@ -32,8 +32,9 @@ bool LeadingMark(char c) {
 // The size of the file from its directory entry, so that a file that is too
 // large is refused without reading any of it.
 long long FileSize(std::string_view name) {
+    std::optional<std::string> path = ResolveInsideIssue(name);
     struct stat st;
-    if (::stat(ResolveIssueFile(name).c_str(), &st) != 0) return 0;
+    if (!path || ::stat(path->c_str(), &st) != 0) return 0;
     return static_cast<long long>(st.st_size);
 }
 

@@ -25,6 +25,7 @@ void LoadArticleText(HWND dialog);
 // What reading a file into the ArticleBuffer came to.
 enum class ArticleRead { Missing, TooLarge, Loaded };
 // Builds the text of a file in the ArticleBuffer: leading tildes and grave
-// accents go, every line ends with CR LF. A text that would outgrow the buffer
-// keeps the whole lines that fit; a zero byte shows as a blank.
+// accents go, every line ends with CR LF; a zero byte shows as a blank. The
+// buffer holds every file that passes the size test whole; should a file grow
+// after that test, the whole lines that fit stay.
 ArticleRead ReadArticleText(std::string_view file);

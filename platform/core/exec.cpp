@@ -13,6 +13,7 @@
 
 #include "core/ascii_case.h"
 #include "core/profile.h"
+#include "core/program_start.h"
 #include "core/settings.h"
 #include "core/transcript.h"
 
@@ -93,51 +94,20 @@ UINT StartedShowMode() {
 
 namespace {
 
-// Starts the program detached (a grandchild that init reaps), so that the
-// caller never waits and leaves no zombie behind.
-bool Spawn(const std::string& program, const std::optional<std::string>& argument, UINT show) {
+// The started program's environment: this one's, with the show mode.
+std::vector<std::string> ChildEnvironment(UINT show) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "GLIMMORA_SHOW=", 14) != 0) env.emplace_back(*e);
     env.push_back("GLIMMORA_SHOW=" + std::to_string(show));
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program;
-    std::string arg1 = argument.value_or("");
-    std::vector<char*> argv{arg0.data()};
-    if (argument) argv.push_back(arg1.data());
-    argv.push_back(nullptr);
+    return env;
+}
 
-    int pipefd[2];
-    if (::pipe2(pipefd, O_CLOEXEC) != 0) return false;
-    pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipefd[0]);
-        ::close(pipefd[1]);
-        return false;
-    }
-    if (child == 0) {
-        ::setsid();
-        pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            ::execve(argv[0], argv.data(), envp.data());
-            char failed = 1;
-            (void)!::write(pipefd[1], &failed, 1);
-            _exit(127);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    ::close(pipefd[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    char failed = 0;
-    ssize_t n;
-    while ((n = ::read(pipefd[0], &failed, 1)) < 0 && errno == EINTR) {
-    }
-    ::close(pipefd[0]);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+// A program named in [programs] takes its own options; a file name that
+// begins with '-' goes to it as "./NAME", so that it is never read as one.
+bool IsSubstitute(std::string_view name) {
+    auto other = profile::Lookup("programs", exec::ProgramFileName(name));
+    return other && !other->empty();
 }
 
 }  // namespace
@@ -160,5 +130,10 @@ UINT WinExec(const char* commandLine, UINT show) {
 
     if (!program) return 2;
     if (settings::Exec() == settings::ExecMode::Record) return 33;
-    return Spawn(*program, argument, show) ? 33 : 0;
+    std::vector<std::string> argv{*program};
+    if (argument)
+        argv.push_back(!argument->empty() && argument->front() == '-' && IsSubstitute(name)
+                           ? "./" + *argument
+                           : *argument);
+    return program_start::StartDetached(*program, argv, ChildEnvironment(show)) ? 33 : 0;
 }

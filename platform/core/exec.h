@@ -6,7 +6,9 @@
 // (relative PATH entries are skipped: never the issue directory). A [programs] entry of the
 // profile may name another program for a name (pbrush=eog). The rest of the
 // line goes to the program as one argument, unchanged; no shell is involved.
-// The child learns the show mode from GLIMMORA_SHOW.
+// The child learns the show mode from GLIMMORA_SHOW. It is started detached,
+// without the caller's standard streams, and WinExec comes back as soon as it
+// is forked (program_start.h).
 //
 // Writes an "exec" event; with GLIMMORA_EXEC=record nothing is started.
 // Gives a value above 31 when the program was started (or recorded with a

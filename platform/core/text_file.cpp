@@ -30,11 +30,13 @@ void TextFile::Reset() {
         fd_ = -1;
     }
     pos_ = len_ = 0;
-    std::string path = ResolveIssueFile(name_);
-    if (path.empty()) {
+    // A name that leads out of the issue folder names no file of the issue.
+    std::optional<std::string> inside = ResolveInsideIssue(name_);
+    if (!inside || inside->empty()) {
         io::Fail(2);
         return;
     }
+    const std::string& path = *inside;
     // Non-blocking open, so that a pipe of that name cannot hold the reader up;
     // only ordinary files are read (a folder or a device is refused as access denied).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

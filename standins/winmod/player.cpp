@@ -13,6 +13,7 @@
 #include "ipc/registration.h"
 #include "ipc/remote_window.h"
 #include "module_file.h"
+#include "reader_watch.h"
 
 namespace winmod {
 namespace {
@@ -79,6 +80,7 @@ void EndOlderPlayers(const std::string& ownPath) {
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) {
+    ReaderWatch reader;
     LoadResult loaded = LoadModuleFile(options.file);
     if (!loaded.module) {
         ReportError(loaded.error);
@@ -104,16 +106,26 @@ int RunPlayer(const PlayerOptions& options) {
     if (limit > 0 && audio.rate() != 48000)
         limit = static_cast<std::uint64_t>(options.renderSeconds * audio.rate());
 
+    // A player whose reader has ended already (its close came before the
+    // player was there) is never heard.
+    if (reader.ReaderEnded()) {
+        PlayerEvent("closed", options.file, "reader ended");
+        return 0;
+    }
     audio.Play();
     PlayerEvent("playing", options.file, nullptr, audio.driver());
 
     bool audioReported = false;
     const char* reason = nullptr;
     while (reason == nullptr) {
-        pollfd fds[3] = {
-            {window->fd(), POLLIN, 0}, {audio.notifyFd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}};
-        ::poll(fds, signals.fd() >= 0 ? 3 : 2, kCheckMillis);
+        // poll skips the entries whose descriptor is -1.
+        pollfd fds[4] = {{window->fd(), POLLIN, 0},
+                         {audio.notifyFd(), POLLIN, 0},
+                         {signals.fd(), POLLIN, 0},
+                         {reader.fd(), POLLIN, 0}};
+        ::poll(fds, 4, kCheckMillis);
         if (fds[2].revents & POLLIN) reason = "signal";
+        if (reader.ReaderEnded()) reason = "reader ended";
         if (fds[1].revents & POLLIN) {
             audio.Acknowledge();
             if (!audioReported && audio.FirstBufferPlayed()) {

@@ -51,9 +51,9 @@ TEST_P(ArticleText, BuildsTheTextBoxText) {
     }
 }
 
-std::string Lines20002() {
+std::string EmptyLines(int count) {
     std::string t;
-    for (int i = 0; i < 20002; ++i) t += "\r\n";
+    for (int i = 0; i < count; ++i) t += "\r\n";
     return t;
 }
 
@@ -84,10 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ArticleRead::Loaded, Lines({"a", "b"})},
         ArticleCase{"ZeroByteShowsAsBlank", std::string("a\0b\r\nnext\r\n", 11),
                     ArticleRead::Loaded, Lines({"a b", "next"})},
-        // 40000 lone carriage returns would make 80000 characters: the whole
-        // lines that fit stay, and the buffer is never overrun.
-        ArticleCase{"LoneCarriageReturnsCannotOverrunTheBuffer", std::string(40000, '\r'),
-                    ArticleRead::Loaded, Lines20002()}),
+        // Each lone carriage return becomes a whole line end, so a text can
+        // grow to twice its file: it is still shown whole.
+        ArticleCase{"LoneCarriageReturnsAreShownWhole", std::string(40000, '\r'),
+                    ArticleRead::Loaded, EmptyLines(40000)},
+        ArticleCase{"LargestTextAFileCanMake", std::string(39999, '\r') + "x",
+                    ArticleRead::Loaded, EmptyLines(39999) + "x\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ArticleTextMissing, MissingFileAndEmptyNameGiveNothing) {

@@ -1,0 +1,37 @@
+// Starting a program detached from the one that starts it. The program runs
+// as a grandchild in a session of its own (init reaps it), and it never holds
+// the starter's standard streams:
+// - its standard input is /dev/null;
+// - its standard output and error stay where the starter's go when that is a
+//   terminal, a file or a device; a pipe or a socket (which a caller of the
+//   starter may be reading until every writer is gone) is replaced by the log
+//   of started programs, $XDG_STATE_HOME/glimmora/programs.log
+//   (~/.local/state/glimmora/programs.log), or /dev/null when that cannot be
+//   opened;
+// - no other descriptor of the starter reaches it.
+// StartDetached comes back as soon as the child is forked; whether the
+// program's exec then works is not awaited (a failure is written to the
+// program's error stream).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace program_start {
+
+// The log of started programs, from XDG_STATE_HOME (when absolute) or HOME;
+// empty when neither gives a place.
+std::string LogPath();
+
+// True when a stream of the starter may be handed to a started program as it
+// is (a terminal, a file, a device), false for a pipe, a socket or a closed
+// stream.
+bool StreamMayBeKept(int fd);
+
+// Starts program with argv and envp (argv[0] and the lists as execve takes
+// them). False when no child could be forked.
+bool StartDetached(const std::string& program, const std::vector<std::string>& argv,
+                   const std::vector<std::string>& env);
+
+}  // namespace program_start
