@@ -115,6 +115,7 @@ RunResult Scenario::run() const {
     vars["GLIMMORA_TRANSCRIPT"] = transcriptPath();
     vars["GLIMMORA_PROFILE"] = file("win.ini");
     vars["XDG_RUNTIME_DIR"] = file("runtime");
+    vars["XDG_STATE_HOME"] = file("state");
     vars["QT_QPA_PLATFORM"] = "offscreen";
     for (auto& [k, v] : env) vars[k] = v;
 

@@ -52,7 +52,8 @@ struct Scenario {
     std::function<void()> beforeExec;
 
     // Defaults: GLIMMORA_DRIVER=script, GLIMMORA_EXEC=record, a private
-    // XDG_RUNTIME_DIR, QT_QPA_PLATFORM=offscreen, an empty profile.
+    // XDG_RUNTIME_DIR, XDG_STATE_HOME in workDir (where the log of started
+    // programs goes), QT_QPA_PLATFORM=offscreen, an empty profile.
     RunResult run() const;
     std::string transcriptPath() const { return workDir + "/transcript.jsonl"; }
 };

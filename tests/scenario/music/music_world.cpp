@@ -37,6 +37,7 @@ MusicWorld::MusicWorld() {
     ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     ::setenv("GLIMMORA_TRANSCRIPT", work_.file("transcript.jsonl").c_str(), 1);
     ::setenv("GLIMMORA_PROFILE", work_.file("win.ini").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", work_.file("state").c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", work_.file("audio-%p.raw").c_str(), 1);
     ::unsetenv("SDL_DISKAUDIODELAY");

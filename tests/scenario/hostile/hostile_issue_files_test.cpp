@@ -1,0 +1,229 @@
+// A hostile or odd issue against the real reader: names that lead out of the
+// issue folder, Windows-1252 names on a folder that shows them in UTF-8, a
+// text of lone carriage returns, and a picture name that looks like an option
+// handed to another paint program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "scenario.h"
+#include "temp_issue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An issue in the folder "issue" of a temporary folder, beside a file and a
+// folder outside it that no name of the issue may reach. The catalogue keeps
+// 12 characters of a category file's name, so the names are short.
+class HostileIssue {
+  public:
+    HostileIssue() {
+        fs::create_directories(issue());
+        root_.write("S.TXT", "outside the issue\r\n");
+        root_.write("away/S.TXT", "outside the issue\r\n");
+        for (auto [name, text] : {std::pair{"INTRO.TXT", "welcome"},
+                                  {"NEXT.TXT", "next"},
+                                  {"EXIT.TXT", "bye"},
+                                  {"1.MOD", "m"},
+                                  {"2.MOD", "m"},
+                                  {"3.MOD", "m"},
+                                  {"ART.TXT", "inside"},
+                                  {"S/IN.TXT", "inner"},
+                                  {"PIC.PCX", "pcx"}})
+            Write(name, std::string(text) + "\r\n");
+        fs::create_symlink("../S.TXT", issue() + "/LINK.TXT");
+        fs::create_symlink("../away", issue() + "/LD");
+        fs::create_symlink("S/IN.TXT", issue() + "/INLINK.TXT");
+    }
+
+    std::string issue() const { return root_.path() + "/issue"; }
+    std::string outside() const { return root_.file("S.TXT"); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        root_.write("issue/" + name, bytes);
+    }
+
+    // A catalogue of one category of the kind, with its category file and
+    // one article of one file.
+    void Catalogue(const std::string& kind, const std::string& categoryFile,
+                   const std::string& articleFile) const {
+        std::string text;
+        for (const std::string& line :
+             {std::string("Hostile"), std::string("_01First"), kind, categoryFile, std::string(),
+              std::string("*"), std::string("Article"), articleFile, std::string("NUL"),
+              std::string("$$END$$")})
+            text += line + "\r\n";
+        Write("GLIMMORA.CFG", text);
+    }
+
+    RunResult Run(const std::string& script, std::map<std::string, std::string> env = {}) const {
+        Scenario s;
+        s.cwd = issue();
+        s.script = script;
+        s.env = std::move(env);
+        return s.run();
+    }
+
+  private:
+    TempIssue root_;
+};
+
+// The trail with every occurrence of one name written as another, so that a
+// run on a hostile name compares with a run on a missing one.
+std::vector<std::string> TrailNaming(const RunResult& r, const std::string& name,
+                                     const std::string& as) {
+    std::vector<std::string> out;
+    for (std::string line : r.transcript.trail()) {
+        for (auto at = line.find(name); !name.empty() && at != std::string::npos;
+             at = line.find(name, at + as.size()))
+            line.replace(at, name.size(), as);
+        out.push_back(line);
+    }
+    return out;
+}
+
+QJsonObject TextBoxOf(const RunResult& r, const std::string& tmpl) {
+    for (auto& d : r.transcript.all("dialog"))
+        if (Str(d, "template") == tmpl)
+            for (auto v : d.value("controls").toArray())
+                if (v.toObject().value("id").toInt() == 101) return v.toObject();
+    return {};
+}
+
+struct Kind {
+    const char* kind;     // the kind line of the category
+    bool categoryFile;    // the name stands as the category file, else as the article file
+    const char* missing;  // the script when the file is not there
+    const char* there;    // the script when it is: to the place where the file is used
+};
+
+// Where a name of the catalogue is used: article files are tested at
+// start-up (a missing one stops the reader with a box), and the article list
+// opens the text viewer; show-only and intro categories read their category
+// file when their button is pressed.
+const Kind kArticle{"$NOINTRO", false, "answer ok\n", "key enter\npress 201\ndblclick 101 0\n"};
+const Kind kShowOnly{"$SHOWONLY", true, "key enter\npress 201\n", "key enter\npress 201\n"};
+const Kind kIntro{"$INTRO", true, "key enter\npress 201\nanswer ok\n", "key enter\npress 201\n"};
+const Kind kPicture{"$PCX", false, "answer ok\n", "key enter\npress 201\n"};
+
+RunResult RunWithName(const HostileIssue& h, const Kind& k, const std::string& name,
+                      bool there = false) {
+    if (k.categoryFile)
+        h.Catalogue(k.kind, name, "ART.TXT");
+    else
+        h.Catalogue(k.kind, "ART.TXT", name);
+    return h.Run(there ? k.there : k.missing);
+}
+
+TEST(HostileIssueFiles, ANameThatLeadsOutOfTheIssueIsAFileThatDoesNotExist) {
+    HostileIssue h;
+    struct Case {
+        std::string name;
+        const Kind* kind;
+    };
+    std::vector<Case> cases = {
+        {h.outside(), &kArticle},        {"../S.TXT", &kArticle},    {"..\\S.TXT", &kArticle},
+        {"S\\..\\..\\S.TXT", &kArticle}, {"\\..\\S.TXT", &kArticle}, {"LINK.TXT", &kArticle},
+        {"LD\\S.TXT", &kArticle},        {"../S.TXT", &kShowOnly},   {"LINK.TXT", &kShowOnly},
+        {"../S.TXT", &kIntro},           {"LD\\S.TXT", &kIntro},     {"../S.TXT", &kPicture},
+        {"LINK.TXT", &kPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind->kind) + " " + c.name);
+        RunResult hostile = RunWithName(h, *c.kind, c.name);
+        RunResult missing = RunWithName(h, *c.kind, "NOSUCH.TXT");
+        EXPECT_EQ(hostile.exitCode, missing.exitCode);
+        EXPECT_EQ(TrailNaming(hostile, c.name, "NOSUCH.TXT"), missing.transcript.trail());
+        EXPECT_EQ(hostile.transcriptText.find("outside the issue"), std::string::npos);
+    }
+    // What the missing file gets, so that the comparison above means something.
+    RunResult missing = RunWithName(h, kArticle, "NOSUCH.TXT");
+    EXPECT_EQ(missing.transcript.trail("messagebox"),
+              std::vector<std::string>{"messagebox NOSUCH.TXT: The above file does not exist!"});
+    EXPECT_TRUE(Str(TextBoxOf(RunWithName(h, kShowOnly, "NOSUCH.TXT"), "VIEWER"), "text").empty());
+}
+
+TEST(HostileIssueFiles, NamesInsideTheIssueKeepWorking) {
+    HostileIssue h;
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {{"S\\IN.TXT", "inner\r\n"},
+                 {"s/in.txt", "inner\r\n"},
+                 {"INLINK.TXT", "inner\r\n"},
+                 {"S\\..\\ART.TXT", "inside\r\n"}};
+    for (auto [name, text] : cases) {
+        SCOPED_TRACE(name);
+        for (const Kind* k : {&kArticle, &kShowOnly}) {
+            RunResult r = RunWithName(h, *k, name, true);
+            EXPECT_TRUE(r.transcript.trail("messagebox").empty()) << r.transcriptText;
+            EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), text) << k->kind;
+        }
+    }
+}
+
+TEST(HostileIssueFiles, AWindows1252NameFindsTheFileAFloppyCopyShowsInUtf8) {
+    HostileIssue h;
+    h.Write("m\xC3\xA4rz.txt", "march\r\n");         // "märz.txt" as Linux shows it
+    h.Write("\xC3\x89T\xC3\x89.TXT", "summer\r\n");  // "ÉTÉ.TXT"
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {{"M\xC4RZ.TXT", "march\r\n"},
+                 {"m\xE4rz.TXT", "march\r\n"},
+                 {"\xE9t\xE9.txt", "summer\r\n"}};
+    for (auto [name, text] : cases) {
+        SCOPED_TRACE(name);
+        RunResult r = RunWithName(h, kArticle, name, true);
+        EXPECT_TRUE(r.transcript.trail("messagebox").empty()) << r.transcriptText;
+        EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), text);
+    }
+}
+
+TEST(HostileIssueFiles, ATextOfLoneCarriageReturnsIsShownWhole) {
+    HostileIssue h;
+    // 40000 bytes, the largest the viewer takes, of which every line end is a
+    // lone carriage return: the text box gets twice as many characters.
+    std::string bytes, shown;
+    for (int i = 0; i < 19999; ++i) {
+        bytes += "x\r";
+        shown += "x\r\n";
+    }
+    h.Write("CR.TXT", bytes + "yz");
+    RunResult r = RunWithName(h, kArticle, "CR.TXT", true);
+    EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), shown + "yz\r\n");
+}
+
+TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProgramAsAFile) {
+    HostileIssue h;
+    h.Write("-H.PCX", "pcx");
+    h.Write("PLAIN.PCX", "pcx");
+    TempIssue tools;
+    std::string seen = tools.file("seen.txt");
+    tools.write("paint", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + seen + "'\n");
+    ::chmod(tools.file("paint").c_str(), 0755);
+    for (auto [name, argument] : {std::pair{"-H.PCX", "./-H.PCX"}, {"PLAIN.PCX", "PLAIN.PCX"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(seen);
+        h.Catalogue("$PCX", "ART.TXT", name);
+        std::ofstream(fs::path(h.issue()).parent_path() / "win.ini")
+            << "[programs]\npbrush=" << tools.file("paint") << "\ntunectl=/bin/true\n";
+        RunResult r = h.Run("key enter\npress 201\ndblclick 101 0\n",
+                            {{"GLIMMORA_EXEC", "run"},
+                             {"GLIMMORA_PROFILE", fs::path(h.issue()).parent_path() / "win.ini"}});
+        EXPECT_EQ(r.transcript.trail("exec PBRUSH"),
+                  std::vector<std::string>{std::string("exec PBRUSH ") + name});
+        // The program runs on its own; wait for what it was given.
+        for (int i = 0; i < 400 && ReadFile(seen).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_EQ(ReadFile(seen), std::string(argument) + "\n");
+    }
+}
+
+}  // namespace
