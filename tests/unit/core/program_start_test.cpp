@@ -1,0 +1,152 @@
+#include "core/program_start.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "temp_issue.h"
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Puts fd in place of a standard stream for the life of the object.
+class ScopedStream {
+  public:
+    ScopedStream(int stream, int fd) : stream_(stream), saved_(::dup(stream)) {
+        ::dup2(fd, stream);
+    }
+    ~ScopedStream() {
+        ::dup2(saved_, stream_);
+        ::close(saved_);
+    }
+
+  private:
+    int stream_;
+    int saved_;
+};
+
+std::string WaitForFile(const std::string& path, const std::string& last) {
+    for (int i = 0; i < 400; ++i) {
+        std::string text = ReadFile(path);
+        if (text.find(last) != std::string::npos) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return ReadFile(path);
+}
+
+}  // namespace
+
+TEST(ProgramStart, TheLogLivesInTheUsersStateFolder) {
+    ScopedEnv home("HOME", "/home/reader");
+    {
+        ScopedEnv state("XDG_STATE_HOME", "/state");
+        EXPECT_EQ(program_start::LogPath(), "/state/glimmora/programs.log");
+    }
+    {
+        ScopedEnv state("XDG_STATE_HOME", "relative/state");
+        EXPECT_EQ(program_start::LogPath(), "/home/reader/.local/state/glimmora/programs.log");
+    }
+    ScopedEnv state("XDG_STATE_HOME", nullptr);
+    EXPECT_EQ(program_start::LogPath(), "/home/reader/.local/state/glimmora/programs.log");
+    ScopedEnv noHome("HOME", nullptr);
+    EXPECT_EQ(program_start::LogPath(), "");
+}
+
+TEST(ProgramStart, OnlyPipesSocketsAndClosedStreamsAreReplaced) {
+    TempIssue dir;
+    int pipefd[2], sockets[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    int file = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    int null = ::open("/dev/null", O_WRONLY);
+    EXPECT_FALSE(program_start::StreamMayBeKept(pipefd[1]));
+    EXPECT_FALSE(program_start::StreamMayBeKept(sockets[0]));
+    EXPECT_TRUE(program_start::StreamMayBeKept(file));
+    EXPECT_TRUE(program_start::StreamMayBeKept(null));
+    for (int fd : {pipefd[0], pipefd[1], sockets[0], sockets[1], file, null}) ::close(fd);
+    EXPECT_FALSE(program_start::StreamMayBeKept(file));
+}
+
+// The case that hung a caller: it reads the starter's output through a pipe
+// until every writer is gone, and a started program kept a copy.
+TEST(ProgramStart, AStartedProgramHoldsNoneOfTheStartersStreams) {
+    TempIssue dir;
+    ScopedEnv state("XDG_STATE_HOME", dir.file("state").c_str());
+    std::string report = dir.file("report.txt");
+    std::string errors = dir.file("errors.txt");
+    int outPipe[2], extra[2];
+    ASSERT_EQ(::pipe(outPipe), 0);
+    ASSERT_EQ(::pipe(extra), 0);  // an inherited descriptor, not close-on-exec
+    int errFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::string extraFd = std::to_string(extra[1]);
+    std::string script = "r=; for n in 0 1 2 " + extraFd +
+                         "; do r=\"$r$n $(readlink /proc/$$/fd/$n)\\n\"; done\n"
+                         "printf '%b' \"$r\" > \"$1\"\n"
+                         "echo to-stdout; echo to-stderr >&2; echo done >> \"$1\"; sleep 2\n";
+    bool started;
+    {
+        ScopedStream out(1, outPipe[1]);
+        ScopedStream err(2, errFile);
+        started = program_start::StartDetached("/bin/sh", {"/bin/sh", "-c", script, "sh", report},
+                                               {"PATH=/usr/bin:/bin"});
+    }
+    ASSERT_TRUE(started);
+    ::close(outPipe[1]);
+    ::close(extra[1]);
+    // Every writer of the pipe is gone at once: the read ends without data,
+    // although the program runs on.
+    char c;
+    EXPECT_EQ(::read(outPipe[0], &c, 1), 0);
+    EXPECT_EQ(::read(extra[0], &c, 1), 0);
+    ::close(outPipe[0]);
+    ::close(extra[0]);
+
+    std::string log = program_start::LogPath();
+    EXPECT_EQ(WaitForFile(report, "done"),
+              "0 /dev/null\n1 " + log + "\n2 " + errors + "\n" + extraFd + " \ndone\n");
+    // Its output is in the log, below a line that names it; its errors went
+    // where the starter's go, an ordinary file.
+    std::string logText = WaitForFile(log, "to-stdout");
+    EXPECT_EQ(logText.rfind("--- ", 0), 0u) << logText;
+    EXPECT_NE(logText.find(" started: /bin/sh -c "), std::string::npos) << logText;
+    EXPECT_NE(logText.find("\nto-stdout\n"), std::string::npos) << logText;
+    EXPECT_EQ(WaitForFile(errors, "to-stderr"), "to-stderr\n");
+    ::close(errFile);
+}
+
+TEST(ProgramStart, AProgramThatCannotBeExecutedSaysSoInTheLog) {
+    TempIssue dir;
+    ScopedEnv state("XDG_STATE_HOME", dir.file("state").c_str());
+    dir.write("not-a-program", "data");
+    int outPipe[2];
+    ASSERT_EQ(::pipe(outPipe), 0);
+    {
+        ScopedStream out(1, outPipe[1]);
+        ScopedStream err(2, outPipe[1]);
+        // The fork works, so the start is reported as made.
+        EXPECT_TRUE(program_start::StartDetached(dir.file("not-a-program"), {"x"}, {}));
+    }
+    ::close(outPipe[1]);
+    ::close(outPipe[0]);
+    EXPECT_NE(WaitForFile(program_start::LogPath(), "cannot start")
+                  .find("cannot start " + dir.file("not-a-program") + "\n"),
+              std::string::npos);
+}
