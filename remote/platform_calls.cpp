@@ -1,6 +1,7 @@
 #include "platform_calls.h"
 
 #include "core/exec.h"
+#include "player_start.h"
 
 namespace remote {
 
@@ -18,7 +19,9 @@ BOOL SystemPlatform::DestroyWindow(const ipc::RemoteWindow& window) {
 }
 
 UINT SystemPlatform::WinExec(const char* commandLine, UINT show) {
-    return ::WinExec(commandLine, show);
+    UINT result = ::WinExec(commandLine, show);
+    WaitUntilAnswering(exec::LastStartedProcess(), kPlayerClass);
+    return result;
 }
 
 }  // namespace remote

@@ -94,6 +94,8 @@ UINT StartedShowMode() {
 
 namespace {
 
+pid_t LastStarted = 0;
+
 // The started program's environment: this one's, with the show mode.
 std::vector<std::string> ChildEnvironment(UINT show) {
     std::vector<std::string> env;
@@ -111,6 +113,10 @@ bool IsSubstitute(std::string_view name) {
 }
 
 }  // namespace
+
+pid_t exec::LastStartedProcess() {
+    return LastStarted;
+}
 
 UINT WinExec(const char* commandLine, UINT show) {
     std::string_view line = commandLine ? commandLine : "";
@@ -135,5 +141,6 @@ UINT WinExec(const char* commandLine, UINT show) {
         argv.push_back(!argument->empty() && argument->front() == '-' && IsSubstitute(name)
                            ? "./" + *argument
                            : *argument);
-    return program_start::StartDetached(*program, argv, ChildEnvironment(show)) ? 33 : 0;
+    LastStarted = program_start::StartDetached(*program, argv, ChildEnvironment(show));
+    return LastStarted > 0 ? 33 : 0;
 }

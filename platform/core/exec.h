@@ -15,6 +15,8 @@
 // program found), 2 when no program was found, 0 when it could not be started.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,4 +35,7 @@ std::string OwnFolder();
 // The show mode this program was started with (GLIMMORA_SHOW), SW_SHOWNORMAL
 // when it was started some other way.
 UINT StartedShowMode();
+// The process id of the program that the last WinExec of this process
+// started, 0 when it started none.
+pid_t LastStartedProcess();
 }  // namespace exec

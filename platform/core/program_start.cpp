@@ -83,8 +83,8 @@ bool StreamMayBeKept(int fd) {
     return !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode);
 }
 
-bool StartDetached(const std::string& program, const std::vector<std::string>& argv,
-                   const std::vector<std::string>& env) {
+pid_t StartDetached(const std::string& program, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& env) {
     std::vector<std::string> args = argv;
     std::vector<std::string> vars = env;
     std::vector<char*> argp, envp;
@@ -109,11 +109,18 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     int outFd = keepOut ? 1 : (logFd >= 0 ? logFd : nullFd);
     int errFd = keepErr ? 2 : (logFd >= 0 ? logFd : nullFd);
     std::string failure = "cannot start " + program + "\n";
+    // The child tells the process id of the program through this pipe.
+    int idPipe[2] = {-1, -1};
+    if (::pipe2(idPipe, O_CLOEXEC) != 0) idPipe[0] = idPipe[1] = -1;
 
     pid_t child = ::fork();
     if (child == 0) {
         ::setsid();
-        if (::fork() != 0) _exit(0);
+        pid_t started = ::fork();
+        if (started != 0) {
+            if (started > 0) (void)!::write(idPipe[1], &started, sizeof started);
+            _exit(0);
+        }
         // A stream with nowhere to go is closed rather than left to the starter's.
         nullFd >= 0 ? Place(nullFd, 0) : (void)::close(0);
         outFd >= 0 ? Place(outFd, 1) : (void)::close(1);
@@ -125,12 +132,18 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     }
     if (nullFd >= 0) ::close(nullFd);
     if (logFd >= 0) ::close(logFd);
-    if (child < 0) return false;
-    // The child only forks and ends, so this wait is short; it leaves no zombie.
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (idPipe[1] >= 0) ::close(idPipe[1]);
+    pid_t started = 0;
+    if (child > 0) {
+        // The child only forks and ends, so this wait is short; it leaves no zombie.
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (idPipe[0] >= 0 && ::read(idPipe[0], &started, sizeof started) != sizeof started)
+            started = 0;
     }
-    return true;
+    if (idPipe[0] >= 0) ::close(idPipe[0]);
+    return started;
 }
 
 }  // namespace program_start

@@ -9,10 +9,12 @@
 //   (~/.local/state/glimmora/programs.log), or /dev/null when that cannot be
 //   opened;
 // - no other descriptor of the starter reaches it.
-// StartDetached comes back as soon as the child is forked; whether the
-// program's exec then works is not awaited (a failure is written to the
+// StartDetached comes back as soon as the program's process is forked;
+// whether its exec then works is not awaited (a failure is written to the
 // program's error stream).
 #pragma once
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -29,9 +31,9 @@ std::string LogPath();
 // stream.
 bool StreamMayBeKept(int fd);
 
-// Starts program with argv and envp (argv[0] and the lists as execve takes
-// them). False when no child could be forked.
-bool StartDetached(const std::string& program, const std::vector<std::string>& argv,
-                   const std::vector<std::string>& env);
+// Starts program with argv and env (as execve takes them). Gives the process
+// id of the started program, 0 when no process could be forked.
+pid_t StartDetached(const std::string& program, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& env);
 
 }  // namespace program_start

@@ -175,3 +175,25 @@ TEST_F(ReaderGone, APlayerWhoseReaderRunsPlaysOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// From a shell the commands come one after the other: the remote that starts
+// a player ends only once the player answers, so the next command finds it.
+TEST(RemoteOrder, ACloseRightAfterATrackCommandEndsTheNewPlayer) {
+    ::unsetenv(reader_process::kVariable);
+    for (const char* track : {"1.MOD", "3.MOD"}) {
+        SCOPED_TRACE(track);
+        MusicWorld world;
+        EXPECT_EQ(world.Run({"tunectl", track}), 0);
+        EXPECT_EQ(world.Run({"tunectl", "CLOSE"}), 0);
+        pid_t player = FirstPlayer(world);
+        ASSERT_GT(player, 0);
+        auto closed = world.WaitPlayer("closed", track, player);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(closed->value("reason").toString(), "close");
+        EXPECT_TRUE(world.WaitEnd(player));
+    }
+}
+
+}  // namespace

@@ -97,18 +97,18 @@ TEST(ProgramStart, AStartedProgramHoldsNoneOfTheStartersStreams) {
     ASSERT_EQ(::pipe(extra), 0);  // an inherited descriptor, not close-on-exec
     int errFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     std::string extraFd = std::to_string(extra[1]);
-    std::string script = "r=; for n in 0 1 2 " + extraFd +
+    std::string script = "r=\"pid $$\\n\"; for n in 0 1 2 " + extraFd +
                          "; do r=\"$r$n $(readlink /proc/$$/fd/$n)\\n\"; done\n"
                          "printf '%b' \"$r\" > \"$1\"\n"
                          "echo to-stdout; echo to-stderr >&2; echo done >> \"$1\"; sleep 2\n";
-    bool started;
+    pid_t started;
     {
         ScopedStream out(1, outPipe[1]);
         ScopedStream err(2, errFile);
         started = program_start::StartDetached("/bin/sh", {"/bin/sh", "-c", script, "sh", report},
                                                {"PATH=/usr/bin:/bin"});
     }
-    ASSERT_TRUE(started);
+    ASSERT_GT(started, 0);
     ::close(outPipe[1]);
     ::close(extra[1]);
     // Every writer of the pipe is gone at once: the read ends without data,
@@ -120,8 +120,9 @@ TEST(ProgramStart, AStartedProgramHoldsNoneOfTheStartersStreams) {
     ::close(extra[0]);
 
     std::string log = program_start::LogPath();
-    EXPECT_EQ(WaitForFile(report, "done"),
-              "0 /dev/null\n1 " + log + "\n2 " + errors + "\n" + extraFd + " \ndone\n");
+    EXPECT_EQ(WaitForFile(report, "done"), "pid " + std::to_string(started) + "\n0 /dev/null\n1 " +
+                                               log + "\n2 " + errors + "\n" + extraFd +
+                                               " \ndone\n");
     // Its output is in the log, below a line that names it; its errors went
     // where the starter's go, an ordinary file.
     std::string logText = WaitForFile(log, "to-stdout");
@@ -142,7 +143,7 @@ TEST(ProgramStart, AProgramThatCannotBeExecutedSaysSoInTheLog) {
         ScopedStream out(1, outPipe[1]);
         ScopedStream err(2, outPipe[1]);
         // The fork works, so the start is reported as made.
-        EXPECT_TRUE(program_start::StartDetached(dir.file("not-a-program"), {"x"}, {}));
+        EXPECT_GT(program_start::StartDetached(dir.file("not-a-program"), {"x"}, {}), 0);
     }
     ::close(outPipe[1]);
     ::close(outPipe[0]);
