@@ -86,6 +86,12 @@ int RunPlayer(const PlayerOptions& options) {
         ReportError(loaded.error);
         return 1;
     }
+    // A player whose reader has ended already (its close came before the
+    // player was there) is never heard, and leaves the other players alone.
+    if (reader.ReaderEnded()) {
+        PlayerEvent("closed", options.file, "reader ended");
+        return 0;
+    }
     SignalFd signals;
     std::string error;
     auto window = ipc::WindowRegistration::Register(kWindowClass, &error);
@@ -106,12 +112,6 @@ int RunPlayer(const PlayerOptions& options) {
     if (limit > 0 && audio.rate() != 48000)
         limit = static_cast<std::uint64_t>(options.renderSeconds * audio.rate());
 
-    // A player whose reader has ended already (its close came before the
-    // player was there) is never heard.
-    if (reader.ReaderEnded()) {
-        PlayerEvent("closed", options.file, "reader ended");
-        return 0;
-    }
     audio.Play();
     PlayerEvent("playing", options.file, nullptr, audio.driver());
 
@@ -125,7 +125,8 @@ int RunPlayer(const PlayerOptions& options) {
                          {reader.fd(), POLLIN, 0}};
         ::poll(fds, 4, kCheckMillis);
         if (fds[2].revents & POLLIN) reason = "signal";
-        if (reader.ReaderEnded()) reason = "reader ended";
+        if ((fds[3].revents & POLLIN) || (reader.fd() < 0 && reader.ReaderEnded()))
+            reason = "reader ended";
         if (fds[1].revents & POLLIN) {
             audio.Acknowledge();
             if (!audioReported && audio.FirstBufferPlayed()) {
