@@ -3,7 +3,9 @@
 // text of lone carriage returns, and a picture name that looks like an option
 // handed to another paint program.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -224,6 +226,72 @@ TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProg
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         EXPECT_EQ(ReadFile(seen), std::string(argument) + "\n");
     }
+}
+
+// Seen: a caller that reads the reader's output through a pipe waited until
+// the music player ended, since the player held a copy of that pipe.
+TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsItStarted) {
+    HostileIssue h;
+    h.Catalogue("$NOINTRO", "ART.TXT", "ART.TXT");
+    TempIssue work;
+    // A stand-in for the remote that runs on long after the reader.
+    std::string pidFile = work.file("helper.pid");
+    work.write("helper", "#!/bin/sh\necho \"$$ $(readlink /proc/$$/fd/0)\" > '" + pidFile +
+                             "'\necho helper-says-hello >&2\nexec sleep 30\n");
+    ::chmod(work.file("helper").c_str(), 0755);
+    work.write("win.ini", "[programs]\ntunectl=" + work.file("helper") + "\n");
+    work.write("script.txt", "");  // the reader ends at its welcome text
+    std::vector<std::string> env = {"GLIMMORA_DRIVER=script",
+                                    "GLIMMORA_SCRIPT=" + work.file("script.txt"),
+                                    "GLIMMORA_PROFILE=" + work.file("win.ini"),
+                                    "XDG_STATE_HOME=" + work.file("state"),
+                                    "XDG_RUNTIME_DIR=" + work.path(),
+                                    "PATH=/usr/bin:/bin"};
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t reader = ::fork();
+    if (reader == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        if (::chdir(h.issue().c_str()) != 0) _exit(126);
+        std::string program = std::string(GLIMMORA_BIN_DIR) + "/glimview";
+        std::vector<char*> argv{program.data(), nullptr}, envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    // Read to the end, as a caller does; the end comes with the reader's end.
+    std::string output;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;)
+        if (n > 0) output.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_EQ(WEXITSTATUS(status), 125) << output;
+    EXPECT_NE(output.find("\"exec\""), std::string::npos) << output;
+
+    std::string helper;
+    for (int i = 0; i < 400 && (helper = ReadFile(pidFile)).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    pid_t pid = static_cast<pid_t>(std::atoi(helper.c_str()));
+    ASSERT_GT(pid, 0);
+    // It still runs (and is no zombie), so the end of the output did not wait for it.
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    ASSERT_NE(stat.rfind(')'), std::string::npos);
+    EXPECT_EQ(stat.substr(stat.rfind(')') + 2, 1), "S") << stat;
+    EXPECT_EQ(helper.substr(helper.find(' ')), " /dev/null\n");
+    EXPECT_EQ(output.find("helper-says-hello"), std::string::npos);
+    std::string log;
+    for (int i = 0; i < 400 && log.find("helper-says-hello") == std::string::npos; ++i) {
+        log = ReadFile(work.file("state/glimmora/programs.log"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_NE(log.find("started: " + work.file("helper") + " 1.MOD\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("helper-says-hello\n"), std::string::npos) << log;
+    ::kill(pid, SIGKILL);
 }
 
 }  // namespace
