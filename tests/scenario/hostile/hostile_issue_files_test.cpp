@@ -281,7 +281,8 @@ TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsIt
     // It still runs (and is no zombie), so the end of the output did not wait for it.
     std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     ASSERT_NE(stat.rfind(')'), std::string::npos);
-    EXPECT_EQ(stat.substr(stat.rfind(')') + 2, 1), "S") << stat;
+    std::string state = stat.substr(stat.rfind(')') + 2, 1);
+    EXPECT_TRUE(state != "Z" && state != "X") << stat;
     EXPECT_EQ(helper.substr(helper.find(' ')), " /dev/null\n");
     EXPECT_EQ(output.find("helper-says-hello"), std::string::npos);
     std::string log;
