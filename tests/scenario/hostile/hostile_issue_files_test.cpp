@@ -24,9 +24,9 @@ namespace {
 // An issue in the folder "issue" of a temporary folder, beside a file and a
 // folder outside it that no name of the issue may reach. The catalogue keeps
 // 12 characters of a category file's name, so the names are short.
-class HostileIssue {
+class IssueBesideOthers {
   public:
-    HostileIssue() {
+    IssueBesideOthers() {
         fs::create_directories(issue());
         root_.write("S.TXT", "outside the issue\r\n");
         root_.write("away/S.TXT", "outside the issue\r\n");
@@ -114,7 +114,7 @@ const Kind kShowOnly{"$SHOWONLY", true, "key enter\npress 201\n", "key enter\npr
 const Kind kIntro{"$INTRO", true, "key enter\npress 201\nanswer ok\n", "key enter\npress 201\n"};
 const Kind kPicture{"$PCX", false, "answer ok\n", "key enter\npress 201\n"};
 
-RunResult RunWithName(const HostileIssue& h, const Kind& k, const std::string& name,
+RunResult RunWithName(const IssueBesideOthers& h, const Kind& k, const std::string& name,
                       bool there = false) {
     if (k.categoryFile)
         h.Catalogue(k.kind, name, "ART.TXT");
@@ -124,7 +124,7 @@ RunResult RunWithName(const HostileIssue& h, const Kind& k, const std::string& n
 }
 
 TEST(HostileIssueFiles, ANameThatLeadsOutOfTheIssueIsAFileThatDoesNotExist) {
-    HostileIssue h;
+    IssueBesideOthers h;
     struct Case {
         std::string name;
         const Kind* kind;
@@ -152,7 +152,7 @@ TEST(HostileIssueFiles, ANameThatLeadsOutOfTheIssueIsAFileThatDoesNotExist) {
 }
 
 TEST(HostileIssueFiles, NamesInsideTheIssueKeepWorking) {
-    HostileIssue h;
+    IssueBesideOthers h;
     struct Case {
         const char* name;
         const char* text;
@@ -171,7 +171,7 @@ TEST(HostileIssueFiles, NamesInsideTheIssueKeepWorking) {
 }
 
 TEST(HostileIssueFiles, AWindows1252NameFindsTheFileAFloppyCopyShowsInUtf8) {
-    HostileIssue h;
+    IssueBesideOthers h;
     h.Write("m\xC3\xA4rz.txt", "march\r\n");         // "märz.txt" as Linux shows it
     h.Write("\xC3\x89T\xC3\x89.TXT", "summer\r\n");  // "ÉTÉ.TXT"
     struct Case {
@@ -189,7 +189,7 @@ TEST(HostileIssueFiles, AWindows1252NameFindsTheFileAFloppyCopyShowsInUtf8) {
 }
 
 TEST(HostileIssueFiles, ATextOfLoneCarriageReturnsIsShownWhole) {
-    HostileIssue h;
+    IssueBesideOthers h;
     // 40000 bytes, the largest the viewer takes, of which every line end is a
     // lone carriage return: the text box gets twice as many characters.
     std::string bytes, shown;
@@ -203,7 +203,7 @@ TEST(HostileIssueFiles, ATextOfLoneCarriageReturnsIsShownWhole) {
 }
 
 TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProgramAsAFile) {
-    HostileIssue h;
+    IssueBesideOthers h;
     h.Write("-H.PCX", "pcx");
     h.Write("PLAIN.PCX", "pcx");
     TempIssue tools;
@@ -231,7 +231,7 @@ TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProg
 // Seen: a caller that reads the reader's output through a pipe waited until
 // the music player ended, since the player held a copy of that pipe.
 TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsItStarted) {
-    HostileIssue h;
+    IssueBesideOthers h;
     h.Catalogue("$NOINTRO", "ART.TXT", "ART.TXT");
     TempIssue work;
     // A stand-in for the remote that runs on long after the reader.
