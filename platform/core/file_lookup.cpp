@@ -125,14 +125,19 @@ bool ClimbsOut(std::string_view path) {
     return false;
 }
 
-}  // namespace
-
-std::string ResolveIssueFile(std::string_view name) {
+// The lookup of ResolveIssueFile. When the name was found as it stands, plain
+// tells whether that entry is an ordinary entry of its folder (no symbolic
+// link); otherwise it stays unset.
+std::string Lookup(std::string_view name, std::optional<bool>& plain) {
     if (auto zero = name.find('\0'); zero != std::string_view::npos) name = name.substr(0, zero);
     std::string path(name);
     for (char& c : path)
         if (c == '\\') c = '/';
-    if (path.empty() || Exists(path)) return path;
+    if (path.empty()) return path;
+    if (struct stat st; ::lstat(path.c_str(), &st) == 0) {
+        plain = !S_ISLNK(st.st_mode);
+        return path;
+    }
 
     // Walk the parts, taking each one as it is or else without regard to case.
     std::string resolved;
@@ -162,10 +167,25 @@ std::string ResolveIssueFile(std::string_view name) {
     return resolved;
 }
 
+}  // namespace
+
+std::string ResolveIssueFile(std::string_view name) {
+    std::optional<bool> plain;
+    return Lookup(name, plain);
+}
+
 std::optional<std::string> ResolveInsideIssue(std::string_view name) {
-    std::string path = ResolveIssueFile(name);
+    std::optional<bool> plain;
+    std::string path = Lookup(name, plain);
     if (path.empty()) return path;
     if (path[0] == '/') return std::nullopt;
+    // A plain entry of the folder (no folder part, no link) is inside it; this
+    // is the common case, and the lookup has looked at the entry already.
+    if (path.find('/') == std::string::npos && path != "." && path != "..") {
+        struct stat st;
+        if (!plain) plain = ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode);
+        if (*plain) return path;
+    }
     // Where the file really is, links followed: it must lie below the folder.
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
