@@ -295,4 +295,21 @@ TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsIt
     ::kill(pid, SIGKILL);
 }
 
+// The program is looked up before anything is started, so a program that
+// cannot be found is still named in the transcript, and the reader goes on.
+TEST(HostileIssueFiles, AProgramThatCannotBeFoundIsReportedAndTheReaderGoesOn) {
+    IssueBesideOthers h;
+    h.Catalogue("$NOINTRO", "ART.TXT", "ART.TXT");
+    TempIssue work;
+    work.write("win.ini", "[programs]\ntunectl=no-such-program-anywhere\n");
+    RunResult r = h.Run("key enter\nclose\nkey enter\n",
+                        {{"GLIMMORA_EXEC", "run"}, {"GLIMMORA_PROFILE", work.file("win.ini")}});
+    EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
+    auto execs = r.transcript.all("exec");
+    ASSERT_EQ(execs.size(), 2u);
+    for (const QJsonObject& e : execs) EXPECT_TRUE(e.value("program").isNull());
+    EXPECT_EQ(r.transcript.trail("exec"),
+              (std::vector<std::string>{"exec TUNECTL 1.MOD", "exec TUNECTL CLOSE"}));
+}
+
 }  // namespace
