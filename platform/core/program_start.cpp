@@ -93,6 +93,9 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
     for (auto& e : vars) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // The child tells the process id of the program through this pipe.
+    int idPipe[2];
+    if (::pipe2(idPipe, O_CLOEXEC) != 0) return 0;
     // Everything the child needs is made here: after a fork of a program with
     // threads, the child may only make plain system calls.
     int nullFd = AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC));
@@ -109,10 +112,6 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
     int outFd = keepOut ? 1 : (logFd >= 0 ? logFd : nullFd);
     int errFd = keepErr ? 2 : (logFd >= 0 ? logFd : nullFd);
     std::string failure = "cannot start " + program + "\n";
-    // The child tells the process id of the program through this pipe.
-    int idPipe[2] = {-1, -1};
-    if (::pipe2(idPipe, O_CLOEXEC) != 0) idPipe[0] = idPipe[1] = -1;
-
     pid_t child = ::fork();
     if (child == 0) {
         ::setsid();
@@ -132,17 +131,19 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
     }
     if (nullFd >= 0) ::close(nullFd);
     if (logFd >= 0) ::close(logFd);
-    if (idPipe[1] >= 0) ::close(idPipe[1]);
+    ::close(idPipe[1]);
     pid_t started = 0;
     if (child > 0) {
         // The child only forks and ends, so this wait is short; it leaves no zombie.
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        if (idPipe[0] >= 0 && ::read(idPipe[0], &started, sizeof started) != sizeof started)
-            started = 0;
+        ssize_t n;
+        while ((n = ::read(idPipe[0], &started, sizeof started)) < 0 && errno == EINTR) {
+        }
+        if (n != sizeof started) started = 0;
     }
-    if (idPipe[0] >= 0) ::close(idPipe[0]);
+    ::close(idPipe[0]);
     return started;
 }
 
