@@ -105,11 +105,11 @@ std::vector<std::string> ChildEnvironment(UINT show) {
     return env;
 }
 
-// A program named in [programs] takes its own options; a file name that
-// begins with '-' goes to it as "./NAME", so that it is never read as one.
-bool IsSubstitute(std::string_view name) {
-    auto other = profile::Lookup("programs", exec::ProgramFileName(name));
-    return other && !other->empty();
+// The argument is a file name (or a music command word, which never begins
+// with '-'): one that begins with '-' goes to the program as "./NAME", so that
+// neither a program of [programs] nor one of ours reads it as an option.
+std::string AsArgument(const std::string& argument) {
+    return !argument.empty() && argument.front() == '-' ? "./" + argument : argument;
 }
 
 }  // namespace
@@ -137,10 +137,7 @@ UINT WinExec(const char* commandLine, UINT show) {
     if (!program) return 2;
     if (settings::Exec() == settings::ExecMode::Record) return 33;
     std::vector<std::string> argv{*program};
-    if (argument)
-        argv.push_back(!argument->empty() && argument->front() == '-' && IsSubstitute(name)
-                           ? "./" + *argument
-                           : *argument);
+    if (argument) argv.push_back(AsArgument(*argument));
     LastStarted = program_start::StartDetached(*program, argv, ChildEnvironment(show));
     return LastStarted > 0 ? 33 : 0;
 }

@@ -5,7 +5,9 @@
 // beside it (where the helpers winmod and pbrush are installed), then on PATH
 // (relative PATH entries are skipped: never the issue directory). A [programs] entry of the
 // profile may name another program for a name (pbrush=eog). The rest of the
-// line goes to the program as one argument, unchanged; no shell is involved.
+// line goes to the program as one argument, unchanged (but for a leading '-',
+// which goes as "./-..." so that it is never read as an option); no shell is
+// involved.
 // The child learns the show mode from GLIMMORA_SHOW. It is started detached,
 // without the caller's standard streams, and WinExec comes back as soon as it
 // is forked (program_start.h).

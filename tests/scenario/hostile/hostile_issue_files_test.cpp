@@ -64,11 +64,15 @@ class IssueBesideOthers {
         Write("GLIMMORA.CFG", text);
     }
 
-    RunResult Run(const std::string& script, std::map<std::string, std::string> env = {}) const {
+    // workDir: where the transcript stays after the run (programs started
+    // by the reader may still write to it); a temporary folder when empty.
+    RunResult Run(const std::string& script, std::map<std::string, std::string> env = {},
+                  const std::string& workDir = {}) const {
         Scenario s;
         s.cwd = issue();
         s.script = script;
         s.env = std::move(env);
+        s.workDir = workDir;
         return s.run();
     }
 
@@ -226,6 +230,29 @@ TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProg
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         EXPECT_EQ(ReadFile(seen), std::string(argument) + "\n");
     }
+}
+
+// The project's own paint program answers "--help"; a picture of that name
+// still reaches it as a file.
+TEST(HostileIssueFiles, APictureNamedLikeAnOptionReachesOurPaintProgramAsAFile) {
+    IssueBesideOthers h;
+    h.Write("--help", "pcx");
+    h.Catalogue("$PCX", "ART.TXT", "--help");
+    TempIssue work;
+    std::ofstream(work.file("win.ini")) << "[programs]\ntunectl=/bin/true\n";
+    RunResult r =
+        h.Run("key enter\npress 201\ndblclick 101 0\n",
+              {{"GLIMMORA_EXEC", "run"}, {"GLIMMORA_PROFILE", work.file("win.ini")}}, work.path());
+    EXPECT_EQ(r.transcript.trail("exec PBRUSH"), std::vector<std::string>{"exec PBRUSH --help"});
+    // The paint program runs on its own; wait for its start in the transcript.
+    QJsonObject start;
+    for (int i = 0; i < 400 && start.isEmpty(); ++i) {
+        for (const QJsonObject& e :
+             ReadTranscript(work.file("transcript.jsonl"), 0).transcript.all("start"))
+            if (Str(e, "program") == "pbrush") start = e;
+        if (start.isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(Str(start, "args"), "./--help");
 }
 
 // Seen: a caller that reads the reader's output through a pipe waited until
