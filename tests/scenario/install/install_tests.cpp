@@ -154,8 +154,9 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     int rc = Shell(
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
-            runtime + "' GLIMMORA_PROFILE='" + root_.file("x.ini") +
-            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script + "' 2>/dev/null",
+            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
+            root_.file("x.ini") + "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script +
+            "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("Welcome to this issue..."), std::string::npos) << out;
