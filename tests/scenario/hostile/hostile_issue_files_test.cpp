@@ -1,7 +1,8 @@
 // A hostile or odd issue against the real reader: names that lead out of the
 // issue folder, Windows-1252 names on a folder that shows them in UTF-8, a
-// text of lone carriage returns, and a picture name that looks like an option
-// handed to another paint program.
+// text of lone carriage returns, picture names that look like options; and
+// the programs the reader starts: they never hold the streams of its caller,
+// and one that cannot be found is still reported.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
