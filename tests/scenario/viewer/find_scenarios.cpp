@@ -15,7 +15,8 @@ namespace {
 // and one that the issue's LINK.TXT links to.
 // Categories: 1 NoIntro (a two-part article and one of one part), 2 Intro
 // (an intro page and one article), 3 ShowOnly, 4 Pcx, 5 ShowOnly with the
-// file outside, 6 NoIntro with the link.
+// file outside, 6 ShowOnly with the link (an article naming it would stop the
+// reader at start-up, as a missing file does).
 class FindIssue {
   public:
     FindIssue() {
@@ -64,13 +65,9 @@ class FindIssue {
                                "",
                                "",
                                "_06Linked",
-                               "$NOINTRO",
-                               "LNK.TXT",
-                               "",
-                               "*",
-                               "Link",
+                               "$SHOWONLY",
                                "LINK.TXT",
-                               "NUL",
+                               "",
                                "",
                                "$$END$$"});
         lines("INTRO.TXT", {"Welcome, reader of the find issue"});

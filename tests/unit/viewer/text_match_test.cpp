@@ -190,9 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"character 26 ends the data", "one\r\n\x1amole\r\n", "mole", false},
         FileCase{"no line end at the end", "one\r\nlast mole", "mole", true},
         FileCase{"case of accented letters", "CAF\xC9 au lait\r\n", "caf\xE9", true},
-        FileCase{"lines past the room of the text box are not shown", LoneCrLines(13334) + "mole\r",
-                 "mole", false},
-        FileCase{"the last line that fits the room is shown", LoneCrLines(13333) + "mole\r", "mole",
+        // Lone carriage returns make the text longer than its file; the text
+        // box holds every file the loader takes whole, so its last line shows.
+        FileCase{"the last line of a file of lone carriage returns is shown",
+                 LoneCrLines(13334) + "mole\r", "mole", true},
+        FileCase{"the last line of the largest such file is shown", LoneCrLines(19999) + "m\r", "m",
                  true}));
 
 }  // namespace
