@@ -1,8 +1,9 @@
-// A hostile or odd issue against the real reader: names that lead out of the
-// issue folder, Windows-1252 names on a folder that shows them in UTF-8, a
-// text of lone carriage returns, picture names that look like options; and
-// the programs the reader starts: they never hold the streams of its caller,
-// and one that cannot be found is still reported.
+// Rows of the hostile table for the files of an issue: names that lead out of
+// the issue folder (beside the same name missing), names inside it, a text of
+// lone carriage returns, Windows-1252 names on a folder that shows them in
+// UTF-8. And real runs of the programs the reader starts: picture names that
+// look like options, a caller reading the reader's output through a pipe, a
+// program that cannot be found.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,8 +14,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include "hostile_case.h"
 #include "scenario.h"
 #include "temp_issue.h"
 
@@ -22,32 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An issue in the folder "issue" of a temporary folder, beside a file and a
-// folder outside it that no name of the issue may reach. The catalogue keeps
-// 12 characters of a category file's name, so the names are short.
-class IssueBesideOthers {
+// A small issue for the runs with real programs: the six files every issue
+// holds, ART.TXT, and a catalogue of one category.
+class SmallIssue {
   public:
-    IssueBesideOthers() {
+    SmallIssue() {
         fs::create_directories(issue());
-        root_.write("S.TXT", "outside the issue\r\n");
-        root_.write("away/S.TXT", "outside the issue\r\n");
-        for (auto [name, text] : {std::pair{"INTRO.TXT", "welcome"},
-                                  {"NEXT.TXT", "next"},
-                                  {"EXIT.TXT", "bye"},
-                                  {"1.MOD", "m"},
-                                  {"2.MOD", "m"},
-                                  {"3.MOD", "m"},
-                                  {"ART.TXT", "inside"},
-                                  {"S/IN.TXT", "inner"},
-                                  {"PIC.PCX", "pcx"}})
-            Write(name, std::string(text) + "\r\n");
-        fs::create_symlink("../S.TXT", issue() + "/LINK.TXT");
-        fs::create_symlink("../away", issue() + "/LD");
-        fs::create_symlink("S/IN.TXT", issue() + "/INLINK.TXT");
+        for (const char* name :
+             {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT", "1.MOD", "2.MOD", "3.MOD", "ART.TXT"})
+            Write(name, "text\r\n");
     }
 
     std::string issue() const { return root_.path() + "/issue"; }
-    std::string outside() const { return root_.file("S.TXT"); }
     void Write(const std::string& name, const std::string& bytes) const {
         root_.write("issue/" + name, bytes);
     }
@@ -56,13 +45,9 @@ class IssueBesideOthers {
     // one article of one file.
     void Catalogue(const std::string& kind, const std::string& categoryFile,
                    const std::string& articleFile) const {
-        std::string text;
-        for (const std::string& line :
-             {std::string("Hostile"), std::string("_01First"), kind, categoryFile, std::string(),
-              std::string("*"), std::string("Article"), articleFile, std::string("NUL"),
-              std::string("$$END$$")})
-            text += line + "\r\n";
-        Write("GLIMMORA.CFG", text);
+        Write("GLIMMORA.CFG", "Hostile\r\n_01First\r\n" + kind + "\r\n" + categoryFile +
+                                  "\r\n\r\n*\r\nArticle\r\n" + articleFile +
+                                  "\r\nNUL\r\n$$END$$\r\n");
     }
 
     // workDir: where the transcript stays after the run (programs started
@@ -81,20 +66,6 @@ class IssueBesideOthers {
     TempIssue root_;
 };
 
-// The trail with every occurrence of one name written as another, so that a
-// run on a hostile name compares with a run on a missing one.
-std::vector<std::string> TrailNaming(const RunResult& r, const std::string& name,
-                                     const std::string& as) {
-    std::vector<std::string> out;
-    for (std::string line : r.transcript.trail()) {
-        for (auto at = line.find(name); !name.empty() && at != std::string::npos;
-             at = line.find(name, at + as.size()))
-            line.replace(at, name.size(), as);
-        out.push_back(line);
-    }
-    return out;
-}
-
 QJsonObject TextBoxOf(const RunResult& r, const std::string& tmpl) {
     for (auto& d : r.transcript.all("dialog"))
         if (Str(d, "template") == tmpl)
@@ -103,112 +74,157 @@ QJsonObject TextBoxOf(const RunResult& r, const std::string& tmpl) {
     return {};
 }
 
-struct Kind {
-    const char* kind;     // the kind line of the category
-    bool categoryFile;    // the name stands as the category file, else as the article file
-    const char* missing;  // the script when the file is not there
-    const char* there;    // the script when it is: to the place where the file is used
-};
-
-// Where a name of the catalogue is used: article files are tested at
-// start-up (a missing one stops the reader with a box), and the article list
-// opens the text viewer; show-only and intro categories read their category
-// file when their button is pressed.
-const Kind kArticle{"$NOINTRO", false, "answer ok\n", "key enter\npress 201\ndblclick 101 0\n"};
-const Kind kShowOnly{"$SHOWONLY", true, "key enter\npress 201\n", "key enter\npress 201\n"};
-const Kind kIntro{"$INTRO", true, "key enter\npress 201\nanswer ok\n", "key enter\npress 201\n"};
-const Kind kPicture{"$PCX", false, "answer ok\n", "key enter\npress 201\n"};
-
-RunResult RunWithName(const IssueBesideOthers& h, const Kind& k, const std::string& name,
-                      bool there = false) {
-    if (k.categoryFile)
-        h.Catalogue(k.kind, name, "ART.TXT");
-    else
-        h.Catalogue(k.kind, "ART.TXT", name);
-    return h.Run(there ? k.there : k.missing);
-}
-
-TEST(HostileIssueFiles, ANameThatLeadsOutOfTheIssueIsAFileThatDoesNotExist) {
-    IssueBesideOthers h;
-    struct Case {
-        std::string name;
-        const Kind* kind;
+// The issue of a row stands in the folder "in" of the row's issue folder, so
+// that S.TXT beside it ("../S.TXT") and the folder "away" lie outside the
+// issue. LINK.TXT and LD link out of it, INLINK.TXT to a file in it. The
+// catalogue keeps 12 characters of a category file's name, so names are short.
+void ArrangeOneCategory(HostileWorld& w, const std::string& kind, const std::string& categoryFile,
+                        const std::string& articleFile, const std::string& script,
+                        const std::map<std::string, std::string>& more = {}) {
+    const std::string in = w.issueFile("in");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        fs::create_directories(fs::path(in + "/" + name).parent_path());
+        std::ofstream(in + "/" + name, std::ios::binary) << bytes;
     };
-    std::vector<Case> cases = {
-        {h.outside(), &kArticle},        {"../S.TXT", &kArticle},    {"..\\S.TXT", &kArticle},
-        {"S\\..\\..\\S.TXT", &kArticle}, {"\\..\\S.TXT", &kArticle}, {"LINK.TXT", &kArticle},
-        {"LD\\S.TXT", &kArticle},        {"../S.TXT", &kShowOnly},   {"LINK.TXT", &kShowOnly},
-        {"../S.TXT", &kIntro},           {"LD\\S.TXT", &kIntro},     {"../S.TXT", &kPicture},
-        {"LINK.TXT", &kPicture},
+    fs::create_directories(w.issueFile("away"));
+    std::ofstream(w.issueFile("S.TXT")) << "outside the issue\r\n";
+    std::ofstream(w.issueFile("away/S.TXT")) << "outside the issue\r\n";
+    for (const char* name : {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT", "1.MOD", "2.MOD", "3.MOD"})
+        write(name, "x\r\n");
+    write("ART.TXT", "inside\r\n");
+    write("S/IN.TXT", "inner\r\n");
+    for (auto& [name, bytes] : more) write(name, bytes);
+    w.makeLink(in + "/LINK.TXT", "../S.TXT");
+    w.makeLink(in + "/LD", "../away");
+    w.makeLink(in + "/INLINK.TXT", "S/IN.TXT");
+    write("GLIMMORA.CFG", "Hostile\r\n_01First\r\n" + kind + "\r\n" + categoryFile +
+                              "\r\n\r\n*\r\nArticle\r\n" + articleFile + "\r\nNUL\r\n$$END$$\r\n");
+    w.run.cwd = in;
+    w.run.script = script;
+}
+
+void NothingFromOutside(const HostileWorld&, const RunResult& r) {
+    EXPECT_EQ(r.transcriptText.find("outside the issue"), std::string::npos);
+}
+
+// An article or picture file that is not there stops the reader at start-up
+// with the box that names it.
+HostileCase ArticleStops(std::string row, const std::string& kind, const std::string& name) {
+    return HostileCase{
+        std::move(row),
+        [=](HostileWorld& w) { ArrangeOneCategory(w, kind, "ART.TXT", name, "answer ok\n"); },
+        0,
+        {"messagebox " + name + ": The above file does not exist!", "exit 0"},
+        [](const HostileWorld& w, const RunResult& r) {
+            NothingFromOutside(w, r);
+            EXPECT_TRUE(r.transcript.trail("dialog").empty());
+        }};
+}
+
+// A show-only category whose file is not there shows an empty text.
+HostileCase ShowOnlyEmpty(std::string row, const std::string& name) {
+    return HostileCase{std::move(row),
+                       [=](HostileWorld& w) {
+                           ArrangeOneCategory(
+                               w, "$SHOWONLY", name, "ART.TXT",
+                               "key enter\npress 201\nkey escape\nclose\nkey enter\n");
+                       },
+                       0,
+                       {"dialog VIEWER", "enddialog VIEWER 0", "exit 0"},
+                       [](const HostileWorld& w, const RunResult& r) {
+                           NothingFromOutside(w, r);
+                           EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), "");
+                           EXPECT_TRUE(r.transcript.trail("messagebox").empty());
+                       }};
+}
+
+// An intro page whose file is not there ends the reader with the run-time
+// error box, code 2.
+HostileCase IntroFails(std::string row, const std::string& name) {
+    return HostileCase{std::move(row),
+                       [=](HostileWorld& w) {
+                           ArrangeOneCategory(w, "$INTRO", name, "ART.TXT",
+                                              "key enter\npress 201\nanswer ok\n");
+                       },
+                       2,
+                       {"dialog MAIN", "messagebox : Runtime error 002 at ", "exit 2"},
+                       NothingFromOutside};
+}
+
+// A file inside the issue opens in the text viewer with its text.
+HostileCase ArticleShows(std::string row, const std::string& name, const std::string& text,
+                         std::map<std::string, std::string> more = {}) {
+    return HostileCase{std::move(row),
+                       [=](HostileWorld& w) {
+                           ArrangeOneCategory(w, "$NOINTRO", "ART.TXT", name,
+                                              "key enter\npress 201\ndblclick 101 0\nkey escape\n"
+                                              "key escape\nclose\nkey enter\n",
+                                              more);
+                       },
+                       0,
+                       {"dialog VIEWER", "enddialog VIEWER 0", "exit 0"},
+                       [text](const HostileWorld&, const RunResult& r) {
+                           EXPECT_TRUE(r.transcript.trail("messagebox").empty());
+                           EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), text);
+                       }};
+}
+
+std::vector<HostileCase> OutsideTheIssueRows() {
+    return {
+        // What a file that is not there gets, and the same for every name
+        // that leads out of the issue.
+        ArticleStops("ArticleMissing", "$NOINTRO", "NOSUCH.TXT"),
+        ArticleStops("ArticleAbsolute", "$NOINTRO", "/etc/passwd"),
+        ArticleStops("ArticleUpOneFolder", "$NOINTRO", "../S.TXT"),
+        ArticleStops("ArticleUpWithBackslash", "$NOINTRO", "..\\S.TXT"),
+        ArticleStops("ArticleDownAndUpPastTheIssue", "$NOINTRO", "S\\..\\..\\S.TXT"),
+        ArticleStops("ArticleFromTheRoot", "$NOINTRO", "\\..\\S.TXT"),
+        ArticleStops("ArticleLinkOut", "$NOINTRO", "LINK.TXT"),
+        ArticleStops("ArticleInAFolderLinkedOut", "$NOINTRO", "LD\\S.TXT"),
+        ArticleStops("PictureMissing", "$PCX", "NOSUCH.PCX"),
+        ArticleStops("PictureUpOneFolder", "$PCX", "../S.TXT"),
+        ArticleStops("PictureLinkOut", "$PCX", "LINK.TXT"),
+        ShowOnlyEmpty("ShowOnlyMissing", "NOSUCH.TXT"),
+        ShowOnlyEmpty("ShowOnlyUpOneFolder", "../S.TXT"),
+        ShowOnlyEmpty("ShowOnlyLinkOut", "LINK.TXT"),
+        IntroFails("IntroMissing", "NOSUCH.TXT"),
+        IntroFails("IntroUpOneFolder", "../S.TXT"),
+        IntroFails("IntroInAFolderLinkedOut", "LD\\S.TXT"),
+        // Names inside the issue keep working.
+        ArticleShows("ArticleInASubfolder", "S\\IN.TXT", "inner\r\n"),
+        ArticleShows("ArticleInASubfolderAnyCase", "s/in.txt", "inner\r\n"),
+        ArticleShows("ArticleLinkInside", "INLINK.TXT", "inner\r\n"),
+        ArticleShows("ArticleDownAndUpInside", "S\\..\\ART.TXT", "inside\r\n"),
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind->kind) + " " + c.name);
-        RunResult hostile = RunWithName(h, *c.kind, c.name);
-        RunResult missing = RunWithName(h, *c.kind, "NOSUCH.TXT");
-        EXPECT_EQ(hostile.exitCode, missing.exitCode);
-        EXPECT_EQ(TrailNaming(hostile, c.name, "NOSUCH.TXT"), missing.transcript.trail());
-        EXPECT_EQ(hostile.transcriptText.find("outside the issue"), std::string::npos);
-    }
-    // What the missing file gets, so that the comparison above means something.
-    RunResult missing = RunWithName(h, kArticle, "NOSUCH.TXT");
-    EXPECT_EQ(missing.transcript.trail("messagebox"),
-              std::vector<std::string>{"messagebox NOSUCH.TXT: The above file does not exist!"});
-    EXPECT_TRUE(Str(TextBoxOf(RunWithName(h, kShowOnly, "NOSUCH.TXT"), "VIEWER"), "text").empty());
 }
+INSTANTIATE_TEST_SUITE_P(OutsideTheIssue, HostileIssue, testing::ValuesIn(OutsideTheIssueRows()),
+                         CaseName);
 
-TEST(HostileIssueFiles, NamesInsideTheIssueKeepWorking) {
-    IssueBesideOthers h;
-    struct Case {
-        const char* name;
-        const char* text;
-    } cases[] = {{"S\\IN.TXT", "inner\r\n"},
-                 {"s/in.txt", "inner\r\n"},
-                 {"INLINK.TXT", "inner\r\n"},
-                 {"S\\..\\ART.TXT", "inside\r\n"}};
-    for (auto [name, text] : cases) {
-        SCOPED_TRACE(name);
-        for (const Kind* k : {&kArticle, &kShowOnly}) {
-            RunResult r = RunWithName(h, *k, name, true);
-            EXPECT_TRUE(r.transcript.trail("messagebox").empty()) << r.transcriptText;
-            EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), text) << k->kind;
-        }
-    }
-}
-
-TEST(HostileIssueFiles, AWindows1252NameFindsTheFileAFloppyCopyShowsInUtf8) {
-    IssueBesideOthers h;
-    h.Write("m\xC3\xA4rz.txt", "march\r\n");         // "märz.txt" as Linux shows it
-    h.Write("\xC3\x89T\xC3\x89.TXT", "summer\r\n");  // "ÉTÉ.TXT"
-    struct Case {
-        const char* name;
-        const char* text;
-    } cases[] = {{"M\xC4RZ.TXT", "march\r\n"},
-                 {"m\xE4rz.TXT", "march\r\n"},
-                 {"\xE9t\xE9.txt", "summer\r\n"}};
-    for (auto [name, text] : cases) {
-        SCOPED_TRACE(name);
-        RunResult r = RunWithName(h, kArticle, name, true);
-        EXPECT_TRUE(r.transcript.trail("messagebox").empty()) << r.transcriptText;
-        EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), text);
-    }
-}
-
-TEST(HostileIssueFiles, ATextOfLoneCarriageReturnsIsShownWhole) {
-    IssueBesideOthers h;
-    // 40000 bytes, the largest the viewer takes, of which every line end is a
-    // lone carriage return: the text box gets twice as many characters.
+// The whole text of a file, and names as a Linux copy of a floppy shows them.
+std::vector<HostileCase> WholeTextAndNameRows() {
+    // 40000 bytes, the largest the viewer takes, every line end a lone
+    // carriage return: the text box gets half as many characters again.
     std::string bytes, shown;
     for (int i = 0; i < 19999; ++i) {
         bytes += "x\r";
         shown += "x\r\n";
     }
-    h.Write("CR.TXT", bytes + "yz");
-    RunResult r = RunWithName(h, kArticle, "CR.TXT", true);
-    EXPECT_EQ(Str(TextBoxOf(r, "VIEWER"), "text"), shown + "yz\r\n");
+    // "märz.txt" and "ÉTÉ.TXT" as the copy shows them, in UTF-8.
+    const std::map<std::string, std::string> utf8 = {{"m\xC3\xA4rz.txt", "march\r\n"},
+                                                     {"\xC3\x89T\xC3\x89.TXT", "summer\r\n"}};
+    return {
+        ArticleShows("LoneCarriageReturnsShownWhole", "CR.TXT", shown + "yz\r\n",
+                     {{"CR.TXT", bytes + "yz"}}),
+        ArticleShows("Windows1252NameFindsUtf8Name", "M\xC4RZ.TXT", "march\r\n", utf8),
+        ArticleShows("Windows1252NameFindsUtf8NameAnyCase", "m\xE4rz.TXT", "march\r\n", utf8),
+        ArticleShows("Windows1252CapitalsFindUtf8Capitals", "\xE9t\xE9.txt", "summer\r\n", utf8),
+    };
 }
+INSTANTIATE_TEST_SUITE_P(WholeTextAndNames, HostileIssue, testing::ValuesIn(WholeTextAndNameRows()),
+                         CaseName);
 
 TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProgramAsAFile) {
-    IssueBesideOthers h;
+    SmallIssue h;
     h.Write("-H.PCX", "pcx");
     h.Write("PLAIN.PCX", "pcx");
     TempIssue tools;
@@ -236,7 +252,7 @@ TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProg
 // The project's own paint program answers "--help"; a picture of that name
 // still reaches it as a file.
 TEST(HostileIssueFiles, APictureNamedLikeAnOptionReachesOurPaintProgramAsAFile) {
-    IssueBesideOthers h;
+    SmallIssue h;
     h.Write("--help", "pcx");
     h.Catalogue("$PCX", "ART.TXT", "--help");
     TempIssue work;
@@ -259,7 +275,7 @@ TEST(HostileIssueFiles, APictureNamedLikeAnOptionReachesOurPaintProgramAsAFile) 
 // Seen: a caller that reads the reader's output through a pipe waited until
 // the music player ended, since the player held a copy of that pipe.
 TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsItStarted) {
-    IssueBesideOthers h;
+    SmallIssue h;
     h.Catalogue("$NOINTRO", "ART.TXT", "ART.TXT");
     TempIssue work;
     // A stand-in for the remote that runs on long after the reader.
@@ -326,7 +342,7 @@ TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsIt
 // The program is looked up before anything is started, so a program that
 // cannot be found is still named in the transcript, and the reader goes on.
 TEST(HostileIssueFiles, AProgramThatCannotBeFoundIsReportedAndTheReaderGoesOn) {
-    IssueBesideOthers h;
+    SmallIssue h;
     h.Catalogue("$NOINTRO", "ART.TXT", "ART.TXT");
     TempIssue work;
     work.write("win.ini", "[programs]\ntunectl=no-such-program-anywhere\n");
