@@ -60,12 +60,10 @@ void LayOutText(PrinterTextStream& f, const char* text, int count) {
 
 void PrintRun(PrinterTextStream& f, const char* run, int length) {
     while (length > 0) {
-        int n = length;
-        DWORD extent = GetTextExtent(f.DC, run, n);
-        while (n > 0 && f.CurX + Width(extent) > f.PageWidth) {
-            --n;
-            extent = GetTextExtent(f.DC, run, n);
-        }
+        // The break falls behind the last character that still fits, found in
+        // one measurement of the whole run.
+        int n = 0;
+        DWORD extent = GetTextExtentFit(f.DC, run, length, f.PageWidth - f.CurX, &n);
         // A character wider than the whole line: drawn alone on its line, cut
         // at the edge of the page, rather than starting new lines without end.
         if (n == 0 && f.CurX == 0) {

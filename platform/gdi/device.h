@@ -32,6 +32,13 @@ struct Extent {
     int height = 0;
 };
 
+// How much of a text fits in a width: the count of its first characters, and
+// their extent.
+struct Fit {
+    int count = 0;
+    Extent extent;
+};
+
 // One printer: its page, font and drawing, and the document it prints.
 class Device {
   public:
@@ -39,6 +46,11 @@ class Device {
     virtual int Caps(int index) = 0;
     virtual TEXTMETRIC Metrics() = 0;
     virtual Extent Measure(std::string_view text) = 0;
+    // The largest n whose first n characters Measure at most maxWidth wide
+    // (0 when none do), found as taking characters off the end one by one and
+    // measuring again would find it, but in one measurement of the text; the
+    // extent is that Measure gives for those n characters.
+    virtual Fit FitWidth(std::string_view text, int maxWidth) = 0;
     virtual bool Draw(int x, int y, std::string_view text) = 0;
     // The escapes: positive on success.
     virtual int AcceptAbortProc() { return 1; }

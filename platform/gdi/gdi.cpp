@@ -37,6 +37,10 @@ std::string_view Text(const char* text, int count) {
                              : std::string_view();
 }
 
+DWORD Packed(gdi::Extent e) {
+    return static_cast<DWORD>(e.width & 0xFFFF) | (static_cast<DWORD>(e.height & 0xFFFF) << 16);
+}
+
 void Event(const char* op, int result) {
     transcript::Event("print").utf8("op", op).number("result", result).emit();
 }
@@ -91,8 +95,16 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
 DWORD GetTextExtent(HDC dc, const char* text, int count) {
     gdi::Device* device = DeviceOf(dc);
     if (device == nullptr) return 0;
-    gdi::Extent e = device->Measure(Text(text, count));
-    return static_cast<DWORD>(e.width & 0xFFFF) | (static_cast<DWORD>(e.height & 0xFFFF) << 16);
+    return Packed(device->Measure(Text(text, count)));
+}
+
+DWORD GetTextExtentFit(HDC dc, const char* text, int count, int maxExtent, int* fit) {
+    gdi::Device* device = DeviceOf(dc);
+    if (fit) *fit = 0;
+    if (device == nullptr) return 0;
+    gdi::Fit found = device->FitWidth(Text(text, count), maxExtent);
+    if (fit) *fit = found.count;
+    return Packed(found.extent);
 }
 
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count) {

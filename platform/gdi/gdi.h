@@ -43,6 +43,10 @@ int GetDeviceCaps(HDC dc, int index);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 // Width (low word) and height (high word) of the first count characters of text.
 DWORD GetTextExtent(HDC dc, const char* text, int count);
+// The break of a line in one measurement: *fit becomes the largest n <= count
+// whose GetTextExtent is at most maxExtent wide (0 when none is), and the
+// result is GetTextExtent of those n characters. Without a device: 0 and 0.
+DWORD GetTextExtentFit(HDC dc, const char* text, int count, int maxExtent, int* fit);
 // Draws the first count characters with the top left of their cells at x, y.
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
 // SETABORTPROC: in is the procedure (AbortProcData). STARTDOC: in is the

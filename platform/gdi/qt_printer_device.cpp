@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <ctime>
 #include <optional>
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kPdfResolution = 300;
 constexpr int kFontPoints = 10;
+// Wider than any page, so that a text is laid out on one line.
+constexpr qreal kUnboundedLine = 1e7;
 
 QString FromCp1252(std::string_view text) {
     return QString::fromStdString(cp1252::ToUtf8(text));
@@ -67,6 +70,29 @@ class QtPrinterDevice : public Device {
 
     Extent Measure(std::string_view text) override {
         return {metrics_->horizontalAdvance(FromCp1252(text)), metrics_->height()};
+    }
+
+    // One shaping of the whole text gives the pen position behind each of its
+    // characters; the search then steps back from the end over those, as a
+    // search measuring ever shorter texts would, without shaping again. The
+    // positions are rounded as horizontalAdvance rounds the width of a text.
+    Fit FitWidth(std::string_view text, int maxWidth) override {
+        QString s = FromCp1252(text);
+        int height = metrics_->height();
+        if (s.isEmpty()) return {0, {0, height}};
+        QTextLayout layout(s, font_, &printer_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(kUnboundedLine);
+        layout.endLayout();
+        for (int n = static_cast<int>(s.size()); n > 0; --n) {
+            int width = qRound(line.cursorToX(n));
+            if (width <= maxWidth) return {n, {width, height}};
+        }
+        return {0, {0, height}};
     }
 
     bool Draw(int x, int y, std::string_view text) override {

@@ -55,6 +55,17 @@ Extent RecordingDevice::Measure(std::string_view text) {
     return e;
 }
 
+Fit RecordingDevice::FitWidth(std::string_view text, int maxWidth) {
+    Fit fit{0, {0, recording_->metrics.textHeight}};
+    int width = 0;
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        if (width <= maxWidth) fit = {static_cast<int>(n), {width, fit.extent.height}};
+        if (n < text.size()) width += recording_->WidthOf(static_cast<unsigned char>(text[n]));
+    }
+    Log("GetTextExtentFit", maxWidth, fit.extent.width, text, fit.count);
+    return fit;
+}
+
 bool RecordingDevice::Draw(int x, int y, std::string_view text) {
     Log("TextOut", x, y, text, 1);
     return true;

@@ -20,13 +20,14 @@ struct RecordingMetrics {
 };
 
 // One call on the device. op is "GetDeviceCaps", "GetTextMetrics",
-// "GetTextExtent", "TextOut", "SETABORTPROC", "STARTDOC", "NEWFRAME",
-// "ENDDOC", "Abort" or "Release" (the DeleteDC).
+// "GetTextExtent", "GetTextExtentFit" (x: the width allowed, y: the
+// width of what fits, result: how many characters fit), "TextOut", "SETABORTPROC", "STARTDOC",
+// "NEWFRAME", "ENDDOC", "Abort" or "Release" (the DeleteDC).
 struct RecordedCall {
     std::string op;
     int x = 0;
     int y = 0;
-    std::string text;  // TextOut and GetTextExtent: the characters; STARTDOC: the title
+    std::string text;  // TextOut and the extents: the characters; STARTDOC: the title
     int result = 0;
 };
 
@@ -52,6 +53,7 @@ class RecordingDevice : public Device {
     int Caps(int index) override;
     TEXTMETRIC Metrics() override;
     Extent Measure(std::string_view text) override;
+    Fit FitWidth(std::string_view text, int maxWidth) override;
     bool Draw(int x, int y, std::string_view text) override;
     int AcceptAbortProc() override;
     int StartDoc(std::string_view title) override;

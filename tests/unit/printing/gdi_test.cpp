@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "gdi/ansi.h"
 #include "gdi/default_printer.h"
@@ -114,6 +116,48 @@ TEST(DeviceTableTest, TheRecordingDriverHasTheFixedMetricsAndNoDriverNoDevice) {
     EXPECT_EQ(tm.tmAveCharWidth, gdi::kFixedCharWidth);
     DeleteDC(dc);
     EXPECT_EQ(CreateDC("", "Printer", "", nullptr), 0);
+}
+
+// The break search in one measurement gives, on the PDF printer's real font,
+// the same count and extent as taking characters off the end one by one and
+// measuring again: for texts of every character, blanks at the end included,
+// and for every width around the width of each of their beginnings.
+TEST(TextFitTest, OnThePdfPrinterFitsAsTheStepByStepSearch) {
+    std::string every;
+    for (int c = 1; c < 256; ++c)
+        if (c != 9 && c != 10 && c != 12 && c != 13) every += static_cast<char>(c);
+    const std::string texts[] = {every, "caf\xe9 Glimmora issue reader  ", "   ", "W",
+                                 "\x85\x96\x97 \xa0\xad-\xfc\xff"};
+    std::string pdf = (std::filesystem::temp_directory_path() /
+                       ("glim-fit-" + std::to_string(::getpid()) + ".pdf"))
+                          .string();
+    HDC dc = CreateDC("PDF", "Fit", ("PDF:" + pdf).c_str(), nullptr);
+    ASSERT_NE(dc, 0);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        int length = static_cast<int>(text.size());
+        std::vector<DWORD> prefix;  // GetTextExtent of the first n characters
+        for (int n = 0; n <= length; ++n) prefix.push_back(GetTextExtent(dc, text.data(), n));
+        std::vector<int> widths = {-1, 0};
+        for (DWORD e : prefix)
+            for (int d : {-1, 0, 1}) widths.push_back(LOWORD(e) + d);
+        for (int width : widths) {
+            int expected = length;
+            while (expected > 0 && LOWORD(prefix[expected]) > width) --expected;
+            int fit = -1;
+            DWORD extent = GetTextExtentFit(dc, text.data(), length, width, &fit);
+            ASSERT_EQ(fit, expected) << "width " << width;
+            ASSERT_EQ(extent, prefix[expected]) << "width " << width;
+        }
+    }
+    DeleteDC(dc);
+    std::filesystem::remove(pdf);
+}
+
+TEST(TextFitTest, WithoutADeviceContextNothingFits) {
+    int fit = -1;
+    EXPECT_EQ(GetTextExtentFit(0, "abc", 3, 1000, &fit), 0u);
+    EXPECT_EQ(fit, 0);
 }
 
 TEST(DeviceTableTest, AQueueTheSystemDoesNotKnowGivesNoDeviceContext) {

@@ -76,20 +76,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, ::testing::ValuesIn(kCases), [](cons
 
 using LayoutCostTest = PrintingTest;
 
-// The font is asked anew at every tab and every empty line, and a run that
-// breaks costs one measurement per line part plus one per character taken off.
-TEST_F(LayoutCostTest, MeasuresAsTheBreakSearchNeeds) {
+// The font is asked anew at every tab and every empty line, and each line's
+// part of a run costs one measurement, however many characters it loses.
+TEST_F(LayoutCostTest, MeasuresEachLinePartOfARunOnce) {
     OpenStream();
     std::string text = "abcdefghijklmnopqrstuvw\t\n\nx";
     LayOutText(PrinterStream, text.data(), static_cast<int>(text.size()));
-    // "abc...w" (23): 23, 22, 21, 20 on the first line; "uvw" on the second; "x".
-    auto extents = recording->Calls("GetTextExtent");
-    ASSERT_EQ(extents.size(), 6u);
-    EXPECT_EQ(extents[3].text, "abcdefghijklmnopqrst");
-    EXPECT_EQ(extents[4].text, "uvw");
+    // "abc...w" (23) on the first line, "uvw" on the second; "x".
+    auto fits = recording->Calls("GetTextExtentFit");
+    ASSERT_EQ(fits.size(), 3u);
+    EXPECT_EQ(fits[0].text, "abcdefghijklmnopqrstuvw");
+    EXPECT_EQ(fits[0].result, 20);
+    EXPECT_EQ(fits[1].text, "uvw");
+    EXPECT_EQ(fits[2].text, "x");
+    EXPECT_TRUE(recording->Calls("GetTextExtent").empty());
     // One tab and one empty line.
     EXPECT_EQ(recording->Calls("GetTextMetrics").size(), 2u);
     EXPECT_EQ(Drawn(), "T(0,0,abcdefghijklmnopqrst) T(0,20,uvw) T(0,60,x)");
+}
+
+// A run that starts behind the pen is measured against the room left on the
+// line, and the first measurement of the rest against a whole line.
+TEST_F(LayoutCostTest, MeasuresAgainstTheRoomLeftOnTheLine) {
+    OpenStream();
+    std::string text = "abcde\rfghijklmnopqrstuvwxyz";
+    LayOutText(PrinterStream, text.data(), static_cast<int>(text.size()));
+    auto fits = recording->Calls("GetTextExtentFit");
+    ASSERT_EQ(fits.size(), 3u);
+    EXPECT_EQ(fits[0].x, 200);
+    EXPECT_EQ(fits[1].x, 150);
+    EXPECT_EQ(fits[1].result, 15);
+    EXPECT_EQ(fits[2].x, 200);
+    EXPECT_EQ(Drawn(), "T(0,0,abcde) T(50,0,fghijklmnopqrst) T(0,20,uvwxyz)");
 }
 
 }  // namespace
