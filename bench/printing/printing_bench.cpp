@@ -1,8 +1,19 @@
-// Printing the longest text a text box gives the print command (32766
-// characters of article lines) into a PDF, from the Yes of the question box to
-// the closed document; beside it the same text laid out by paps and by enscript,
-// each through ps2pdf, in the same run; and the layout alone on the recording
-// device, per page.
+// Printing a text into a PDF, as a user meets it, against a fair reference:
+//
+// - glimview (the script driver, the profile's printer a PDF file) started in
+//   an issue whose welcome text is the text to print; it presses "&Print",
+//   answers Yes, and goes on to its normal end. The whole process is timed,
+//   start-up and end included.
+// - the reference: `enscript -B -f Courier10 -p - FILE | ps2pdf - out.pdf`,
+//   the same text laid out in the same 10-point fixed-pitch font, as a whole
+//   process (its shell included).
+//
+// Each is run for texts of 1, 2, 4 and 8 pages (8 pages: the 32766 characters
+// that the print command takes from a full text box), turn about; then the
+// time per added page. Last, the layout alone on the recording device, per
+// page (Google Benchmark).
+//
+// Run: build/bin/bench_printing [--rounds=N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,22 +22,27 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "gdi/device.h"
 #include "gdi/recording_device.h"
+#include "interleaved.h"
 #include "print_command.h"
 #include "printer_text_stream.h"
+#include "process_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kLongestText = 32766;  // 8 pages on the PDF printer
+
 // Lines of an article as the text box holds them: at most 255 characters, CR LF.
-std::string LongestText() {
+std::string ArticleText(std::size_t size) {
     const std::string words[] = {"Glimmora", "issue",  "reader", "page",   "caf\xe9",
                                  "music",    "player", "print",  "screen", "article"};
     std::string text;
-    for (int line = 0; text.size() < 32766; ++line) {
+    for (int line = 0; text.size() < size; ++line) {
         std::string l;
         int length = 40 + (line * 37) % 200;
         for (int w = line; static_cast<int>(l.size()) < length; ++w) l += words[w % 10] + " ";
@@ -34,29 +50,8 @@ std::string LongestText() {
         text += l + "\r\n";
         if (line % 13 == 12) text += "\r\n";
     }
-    text.resize(32766);
+    text.resize(size);
     return text;
-}
-
-struct Setup {
-    fs::path dir = fs::temp_directory_path() / ("glim-print-bench-" + std::to_string(getpid()));
-    std::string text = LongestText();
-    Setup() {
-        fs::create_directories(dir);
-        fs::permissions(dir, fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        std::ofstream(dir / "article.txt", std::ios::binary) << text;
-    }
-    ~Setup() { fs::remove_all(dir); }
-    void UseDevice(const std::string& value) {
-        std::ofstream(dir / "win.ini") << "[windows]\ndevice=" << value << "\n";
-        setenv("GLIMMORA_PROFILE", (dir / "win.ini").c_str(), 1);
-    }
-};
-
-Setup& Shared() {
-    static Setup setup;
-    return setup;
 }
 
 int PdfPages(const fs::path& pdf) {
@@ -71,60 +66,100 @@ int PdfPages(const fs::path& pdf) {
     return pages;
 }
 
-void RunShell(benchmark::State& state, const std::string& command, const fs::path& pdf) {
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError(("failed: " + command).c_str());
-            return;
-        }
+// An issue folder per text: the sample issue with the text as its welcome.
+struct PrintFolder {
+    fs::path dir;
+    PrintFolder(const fs::path& base, int pages, const std::string& text)
+        : dir(base / ("pages" + std::to_string(pages))) {
+        fs::create_directories(dir);
+        fs::copy(GLIMMORA_SOURCE_DIR "/examples/issue", dir,
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        std::ofstream(dir / "INTRO.TXT", std::ios::binary | std::ios::trunc) << text;
+        std::ofstream(dir / "article.txt", std::ios::binary) << text;
+        std::ofstream(dir / "win.ini")
+            << "[windows]\ndevice=Bench,PDF,PDF:" << (dir / "glimview.pdf").string() << "\n";
+        // Print, Yes, OK; close the menu; OK on the farewell text.
+        std::ofstream(dir / "print.script") << "press 103\nanswer yes\npress 2\nclose\npress 2\n";
     }
-    state.counters["pages"] = static_cast<double>(PdfPages(pdf));
+};
+
+double Seconds(const bench::ProcessSpec& spec) {
+    bench::ProcessResult r = bench::RunProcess(spec);
+    if (!r.ok) std::fprintf(stderr, "%s\n", r.error.c_str());
+    return r.ok ? r.seconds : -1;
 }
 
-void BM_PrintToPdf(benchmark::State& state) {
-    Setup& s = Shared();
-    s.UseDevice("Bench,PDF,PDF:" + (s.dir / "ours.pdf").string());
-    PrintOnDefaultPrinter(s.text.c_str());  // the Qt application and fonts, once
-    for (auto _ : state) PrintOnDefaultPrinter(s.text.c_str());
-    state.counters["bytes"] = static_cast<double>(fs::file_size(s.dir / "ours.pdf"));
-    state.counters["pages"] = static_cast<double>(PdfPages(s.dir / "ours.pdf"));
-}
-BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+struct WholeProcessFigures {
+    std::vector<int> pages;
+    std::vector<double> ours, reference;
+};
 
-void BM_PapsAndPs2pdf(benchmark::State& state) {
-    Setup& s = Shared();
-    RunShell(state,
-             "paps --encoding=CP1252 --font='Monospace 10' '" + (s.dir / "article.txt").string() +
-                 "' 2>/dev/null | ps2pdf - '" + (s.dir / "paps.pdf").string() + "'",
-             s.dir / "paps.pdf");
-}
-BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+void ComparePrints(const fs::path& base, int rounds, WholeProcessFigures& figures) {
+    for (int pages : {1, 2, 4, 8}) {
+        std::string text = ArticleText(kLongestText * static_cast<std::size_t>(pages) / 8);
+        PrintFolder folder(base, pages, text);
+        bench::ProcessSpec reader;
+        reader.argv = {GLIMMORA_BIN_DIR "/glimview"};
+        reader.cwd = folder.dir.string();
+        reader.env = {{"GLIMMORA_DRIVER", "script"},
+                      {"GLIMMORA_SCRIPT", (folder.dir / "print.script").string()},
+                      {"GLIMMORA_PROFILE", (folder.dir / "win.ini").string()},
+                      {"GLIMMORA_EXEC", "record"},  // no music
+                      {"QT_QPA_PLATFORM", "offscreen"},
+                      {"XDG_RUNTIME_DIR", base.string()}};
+        reader.unset = {"GLIMMORA_TRANSCRIPT"};
+        bench::ProcessSpec reference =
+            bench::Shell("enscript -q -B -f Courier10 -p - article.txt | ps2pdf - enscript.pdf");
+        reference.cwd = folder.dir.string();
 
-void BM_EnscriptAndPs2pdf(benchmark::State& state) {
-    Setup& s = Shared();
-    RunShell(state,
-             "enscript -q -B -f Courier10 -p - '" + (s.dir / "article.txt").string() +
-                 "' | ps2pdf - '" + (s.dir / "enscript.pdf").string() + "'",
-             s.dir / "enscript.pdf");
+        std::string title = "print " + std::to_string(text.size()) + " characters into a PDF";
+        auto result = bench::Compare(title, "ms",
+                                     {{"glimview", [&] { return Seconds(reader); }},
+                                      {"enscript|ps2pdf", [&] { return Seconds(reference); }}},
+                                     rounds);
+        if (!result.ok) return;
+        std::printf("  pages: glimview %d, enscript|ps2pdf %d\n\n",
+                    PdfPages(folder.dir / "glimview.pdf"), PdfPages(folder.dir / "enscript.pdf"));
+        figures.pages.push_back(pages);
+        figures.ours.push_back(result.contenders.front().median);
+        figures.reference.push_back(result.contenders.back().median);
+    }
 }
-BENCHMARK(BM_EnscriptAndPs2pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The layout alone: the same print on the recording device with its fixed
-// metrics (80 columns, 60 lines a page), reported per page.
+// The least-squares line through the medians: time = fixed + perPage * pages.
+void PrintGrowth(const char* name, const std::vector<int>& pages, const std::vector<double>& t) {
+    double n = static_cast<double>(pages.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        sx += pages[i];
+        sy += t[i];
+        sxx += double(pages[i]) * pages[i];
+        sxy += pages[i] * t[i];
+    }
+    double perPage = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    double fixed = (sy - perPage * sx) / n;
+    std::printf("  %-16s grows linearly: %.1f ms fixed + %.1f ms a page\n", name, fixed * 1000,
+                perPage * 1000);
+}
+
+// The layout alone: the longest text printed on the recording device with its
+// fixed metrics (80 columns, 60 lines a page), reported per page.
 void BM_LayoutOnRecordingDevice(benchmark::State& state) {
-    Setup& s = Shared();
+    std::string text = ArticleText(kLongestText);
     auto recording = std::make_shared<gdi::Recording>();
     gdi::SetDeviceOverride([recording](const gdi::PrinterName&) {
         return std::make_unique<gdi::RecordingDevice>(recording);
     });
-    s.UseDevice("Recorder,RECORD,NUL:");
-    PrintOnDefaultPrinter(s.text.c_str());
+    fs::path ini = fs::temp_directory_path() / ("glim-layout-" + std::to_string(getpid()) + ".ini");
+    std::ofstream(ini) << "[windows]\ndevice=Recorder,RECORD,NUL:\n";
+    setenv("GLIMMORA_PROFILE", ini.c_str(), 1);
+    PrintOnDefaultPrinter(text.c_str());
     const auto pages = recording->Calls("NEWFRAME").size();
     for (auto _ : state) {
         recording->calls.clear();
-        PrintOnDefaultPrinter(s.text.c_str());
+        PrintOnDefaultPrinter(text.c_str());
     }
     gdi::SetDeviceOverride(nullptr);
+    fs::remove(ini);
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["time_per_page"] = benchmark::Counter(
         static_cast<double>(pages),
@@ -134,4 +169,31 @@ BENCHMARK(BM_LayoutOnRecordingDevice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = bench::RoundsFromArguments(argc, argv, 21);
+    fs::path base = fs::temp_directory_path() / ("glim-print-bench-" + std::to_string(getpid()));
+    fs::create_directories(base);
+    fs::permissions(base, fs::perms::owner_all);
+    WholeProcessFigures figures;
+    ComparePrints(base, rounds, figures);
+    if (figures.pages.size() == 4) {
+        std::printf("growth with the pages printed (medians):\n");
+        PrintGrowth("glimview", figures.pages, figures.ours);
+        PrintGrowth("enscript|ps2pdf", figures.pages, figures.reference);
+        std::printf("\n");
+    }
+    fs::remove_all(base);
+
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--rounds=", 0) != 0) rest.push_back(argv[i]);
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (figures.pages.size() == 4) {
+        std::printf("\nratio glimview / enscript|ps2pdf, 8 pages (32766 characters): %.3f\n",
+                    figures.ours.back() / figures.reference.back());
+    }
+    return figures.pages.size() == 4 ? 0 : 1;
+}

@@ -73,13 +73,14 @@ class QtPrinterDevice : public Device {
     }
 
     // One shaping of the whole text gives the pen position behind each of its
-    // characters; the search then steps back from the end over those, as a
-    // search measuring ever shorter texts would, without shaping again. The
-    // positions are rounded as horizontalAdvance rounds the width of a text.
+    // characters, rounded as horizontalAdvance rounds the width of a text.
+    // Left-to-right text with advances that are never negative puts them in
+    // rising order, so the search halves the range instead of stepping back
+    // one character at a time; it finds what stepping back would find.
     Fit FitWidth(std::string_view text, int maxWidth) override {
         QString s = FromCp1252(text);
         int height = metrics_->height();
-        if (s.isEmpty()) return {0, {0, height}};
+        if (s.isEmpty() || maxWidth < 0) return {0, {0, height}};
         QTextLayout layout(s, font_, &printer_);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -88,11 +89,21 @@ class QtPrinterDevice : public Device {
         QTextLine line = layout.createLine();
         line.setLineWidth(kUnboundedLine);
         layout.endLayout();
-        for (int n = static_cast<int>(s.size()); n > 0; --n) {
-            int width = qRound(line.cursorToX(n));
-            if (width <= maxWidth) return {n, {width, height}};
+        auto widthOf = [&line](int n) { return qRound(line.cursorToX(n)); };
+        int fits = 0, fitWidth = 0;  // the most characters known to fit
+        int low = 1, high = static_cast<int>(s.size());
+        while (low <= high) {
+            int n = low + (high - low) / 2;
+            int width = widthOf(n);
+            if (width <= maxWidth) {
+                fits = n;
+                fitWidth = width;
+                low = n + 1;
+            } else {
+                high = n - 1;
+            }
         }
-        return {0, {0, height}};
+        return {fits, {fitWidth, height}};
     }
 
     bool Draw(int x, int y, std::string_view text) override {

@@ -1,0 +1,104 @@
+#include "interleaved.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace bench {
+
+namespace {
+
+double Quantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    double at = q * static_cast<double>(sorted.size() - 1);
+    auto below = static_cast<std::size_t>(at);
+    std::size_t above = std::min(below + 1, sorted.size() - 1);
+    double part = at - static_cast<double>(below);
+    return sorted[below] * (1 - part) + sorted[above] * part;
+}
+
+void PrintSpread(const char* label, const std::string& name, const Spread& s, double scale,
+                 const std::string& unit, int width) {
+    std::printf("  %-6s %-*s median %9.2f %s   quartiles %9.2f - %-9.2f  range %9.2f - %.2f\n",
+                label, width, name.c_str(), s.median * scale, unit.c_str(), s.lowQuartile * scale,
+                s.highQuartile * scale, s.lowest * scale, s.highest * scale);
+}
+
+}  // namespace
+
+Spread SpreadOf(std::vector<double> samples) {
+    Spread s;
+    if (samples.empty()) return s;
+    std::sort(samples.begin(), samples.end());
+    s.median = Quantile(samples, 0.5);
+    s.lowQuartile = Quantile(samples, 0.25);
+    s.highQuartile = Quantile(samples, 0.75);
+    s.lowest = samples.front();
+    s.highest = samples.back();
+    return s;
+}
+
+ComparisonResult Compare(const std::string& title, const std::string& unit,
+                         const std::vector<Contender>& contenders, int rounds) {
+    ComparisonResult result;
+    std::size_t count = contenders.size();
+    std::vector<std::vector<double>> samples(count);
+    std::vector<double> ratios;
+    std::printf("%s\n  %d rounds, load before: %s\n", title.c_str(), rounds, LoadLine().c_str());
+    std::fflush(stdout);
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> got(count, -1);
+        for (std::size_t k = 0; k < count; ++k) {
+            // Each contender takes each place in the order in turn.
+            std::size_t i = (k + static_cast<std::size_t>(round)) % count;
+            got[i] = contenders[i].sample();
+            if (got[i] < 0) {
+                std::printf("  %s failed in round %d\n", contenders[i].name.c_str(), round + 1);
+                return result;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) samples[i].push_back(got[i]);
+        if (got.back() > 0) ratios.push_back(got.front() / got.back());
+    }
+    double scale = unit == "ms" ? 1000.0 : 1.0;
+    int width = 0;
+    for (const auto& c : contenders) width = std::max(width, static_cast<int>(c.name.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        result.contenders.push_back(SpreadOf(samples[i]));
+        PrintSpread(i + 1 == count ? "ref" : "", contenders[i].name, result.contenders.back(),
+                    scale, unit, width);
+    }
+    result.ratio = SpreadOf(ratios);
+    double ratio = result.contenders.back().median > 0
+                       ? result.contenders.front().median / result.contenders.back().median
+                       : 0;
+    std::printf("  load after: %s\n", LoadLine().c_str());
+    std::printf("  ratio %s / %s: %.3f (by round: quartiles %.3f - %.3f, range %.3f - %.3f)\n\n",
+                contenders.front().name.c_str(), contenders.back().name.c_str(), ratio,
+                result.ratio.lowQuartile, result.ratio.highQuartile, result.ratio.lowest,
+                result.ratio.highest);
+    std::fflush(stdout);
+    result.ok = true;
+    return result;
+}
+
+int RoundsFromArguments(int argc, char** argv, int fallback) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            int n = std::atoi(argv[i] + 9);
+            if (n > 0) return n;
+        }
+    return fallback;
+}
+
+std::string LoadLine() {
+    double load[3] = {0, 0, 0};
+    if (::getloadavg(load, 3) != 3) return "unknown";
+    char line[64];
+    std::snprintf(line, sizeof line, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return line;
+}
+
+}  // namespace bench

@@ -1,0 +1,48 @@
+// Measures contenders turn about: each round runs every contender once, in an
+// order that changes from round to round, so that a machine busy with other
+// work slows all of them alike. Prints, for each contender, the median and
+// the spread (quartiles, lowest and highest) of its samples, and, last, the
+// ratio of the first contender's median to the reference's (the last one),
+// with the quartiles of the ratios of the single rounds.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Contender {
+    std::string name;
+    // One sample (seconds, or kB for memory); below 0 for a failed run.
+    std::function<double()> sample;
+};
+
+struct Spread {
+    double median = 0;
+    double lowQuartile = 0;
+    double highQuartile = 0;
+    double lowest = 0;
+    double highest = 0;
+};
+
+Spread SpreadOf(std::vector<double> samples);
+
+struct ComparisonResult {
+    std::vector<Spread> contenders;  // in the order given
+    Spread ratio;                    // first over last, by round
+    bool ok = false;
+};
+
+// unit: "ms" (samples in seconds, shown in milliseconds) or "kB".
+ComparisonResult Compare(const std::string& title, const std::string& unit,
+                         const std::vector<Contender>& contenders, int rounds);
+
+// The rounds to run: the first argument of the form --rounds=N, else the
+// default given.
+int RoundsFromArguments(int argc, char** argv, int fallback);
+
+// The machine's load averages (1, 5 and 15 minutes) as a line of text.
+std::string LoadLine();
+
+}  // namespace bench
