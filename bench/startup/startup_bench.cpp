@@ -1,105 +1,109 @@
-// Time from starting a program to its first dialog on screen, for the reader
-// (glimview with the desktop driver on Qt's offscreen platform, opening the
-// sample issue) and for a minimal Qt program that shows one empty dialog,
-// measured turn about in the same run. Each program writes a "dialog" line to
-// descriptor 3 when the dialog is shown (the reader's transcript); it is
-// stopped there. The counter "ratio" is the reader's time over the minimal
-// program's; "ratio_text" the same over the minimal program showing one line
-// of text, which starts Qt's font system (fontconfig) as every dialog with
-// text does.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
+// Time from starting a program to its first dialog on screen (Qt's offscreen
+// platform), as whole processes, turn about:
+//
+// - glimview with the desktop driver in the sample issue, starting its music
+//   as a reader does (tunectl and the player, SDL's dummy audio driver);
+// - the same without the music command (GLIMMORA_EXEC=record);
+// - the reference: bench_welcome_dialog, a Qt Widgets program that builds the
+//   same welcome dialog directly (text box with INTRO.TXT, buttons, frame,
+//   icons, static text, program icon, font, size, look).
+//
+// Each writes a "dialog" line on descriptor 3 when its dialog is shown (the
+// reader's transcript) and is ended there. After a run with music the music
+// is closed and the player waited for, so that no run meets the last one's.
+//
+// Run: build/bin/bench_startup [--rounds=N]
+#include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <thread>
+
+#include "interleaved.h"
+#include "process_run.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string RuntimeDir() {
-    static std::string dir = [] {
-        char name[] = "/tmp/glimmora-bench-XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
+void ReapOrphans() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
 }
 
-// Starts the program and gives the seconds until its first dialog line.
-double SecondsToFirstDialog(const char* program, const char* folder, const char* arg = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    Clock::time_point start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);  // first: the read end may be descriptor 3 itself
-        if (fds[1] != 3) {
-            dup2(fds[1], 3);
-            close(fds[1]);
-        }
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        if (chdir(folder) != 0) _exit(126);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_RUNTIME_DIR", RuntimeDir().c_str(), 1);
-        setenv("GLIMMORA_DRIVER", "qt", 1);
-        setenv("GLIMMORA_EXEC", "record", 1);  // no music programs
-        setenv("GLIMMORA_TRANSCRIPT", "/dev/fd/3", 1);
-        execl(program, program, arg, static_cast<char*>(nullptr));
-        _exit(127);
+struct Programs {
+    std::string runtime;
+    bench::ProcessSpec reader, readerWithMusic, reference, close;
+
+    explicit Programs(const std::string& runtimeDir) : runtime(runtimeDir) {
+        std::map<std::string, std::string> env = {{"QT_QPA_PLATFORM", "offscreen"},
+                                                  {"XDG_RUNTIME_DIR", runtime},
+                                                  {"GLIMMORA_DRIVER", "qt"},
+                                                  {"GLIMMORA_TRANSCRIPT", "/dev/fd/3"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
+        reader.argv = {GLIMVIEW};
+        reader.cwd = SAMPLE_ISSUE_DIR;
+        reader.env = env;
+        reader.env["GLIMMORA_EXEC"] = "record";
+        reader.until = "\"ev\":\"dialog\"";
+        readerWithMusic = reader;
+        readerWithMusic.env["GLIMMORA_EXEC"] = "run";
+        reference.argv = {WELCOME_DIALOG, ICON_DIR};
+        reference.cwd = SAMPLE_ISSUE_DIR;
+        reference.env = env;
+        reference.until = reader.until;
+        close.argv = {TUNECTL, "CLOSE"};
+        close.cwd = SAMPLE_ISSUE_DIR;
+        close.env = env;
+        close.env["GLIMMORA_TRANSCRIPT"] = "/dev/null";
     }
-    close(fds[1]);
-    std::string seen;
-    char buf[4096];
-    double seconds = -1;
-    for (;;) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        seen.append(buf, static_cast<std::size_t>(n));
-        if (seen.find("\"ev\":\"dialog\"") != std::string::npos) {
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            break;
-        }
-    }
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return seconds;
+};
+
+double Seconds(const bench::ProcessSpec& spec) {
+    bench::ProcessResult r = bench::RunProcess(spec);
+    if (!r.ok) std::fprintf(stderr, "%s\n", r.error.c_str());
+    return r.ok ? r.seconds : -1;
 }
 
-void BM_StartupToFirstDialog(benchmark::State& state) {
-    double reader = 0, minimal = 0, minimalText = 0;
-    for (auto _ : state) {
-        double m = SecondsToFirstDialog(MINIMAL_DIALOG, SAMPLE_ISSUE_DIR);
-        double t = SecondsToFirstDialog(MINIMAL_DIALOG, SAMPLE_ISSUE_DIR, "text");
-        double r = SecondsToFirstDialog(GLIMVIEW, SAMPLE_ISSUE_DIR);
-        if (m < 0 || t < 0 || r < 0) {
-            state.SkipWithError("a program ended before showing its dialog");
-            return;
-        }
-        minimal += m;
-        minimalText += t;
-        reader += r;
-        state.SetIterationTime(r);
+// The music ended and its player gone before the next run.
+void CloseMusic(const Programs& p) {
+    bench::RunProcess(p.close);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+        if (pid < 0) break;  // no children left
+        if (pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    auto n = static_cast<double>(state.iterations());
-    state.counters["glimview_ms"] = reader / n * 1000;
-    state.counters["minimal_ms"] = minimal / n * 1000;
-    state.counters["minimal_text_ms"] = minimalText / n * 1000;
-    state.counters["ratio"] = reader / minimal;
-    state.counters["ratio_text"] = reader / minimalText;
 }
-
-BENCHMARK(BM_StartupToFirstDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = bench::RoundsFromArguments(argc, argv, 31);
+    // The players are grandchildren (started by tunectl); adopting them lets
+    // this program wait for them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    char name[] = "/tmp/glimmora-bench-XXXXXX";
+    if (!::mkdtemp(name)) return 1;
+    Programs programs(name);
+    auto result =
+        bench::Compare("start to the first dialog shown (welcome dialog, offscreen)", "ms",
+                       {{"glimview with music",
+                         [&] {
+                             double s = Seconds(programs.readerWithMusic);
+                             CloseMusic(programs);
+                             return s;
+                         }},
+                        {"glimview without music", [&] { return Seconds(programs.reader); }},
+                        {"welcome dialog in Qt", [&] { return Seconds(programs.reference); }}},
+                       rounds);
+    ReapOrphans();
+    std::error_code ec;
+    fs::remove_all(name, ec);
+    return result.ok ? 0 : 1;
+}

@@ -45,7 +45,6 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
     ComparisonResult result;
     std::size_t count = contenders.size();
     std::vector<std::vector<double>> samples(count);
-    std::vector<double> ratios;
     std::printf("%s\n  %d rounds, load before: %s\n", title.c_str(), rounds, LoadLine().c_str());
     std::fflush(stdout);
     for (int round = 0; round < rounds; ++round) {
@@ -60,7 +59,6 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
             }
         }
         for (std::size_t i = 0; i < count; ++i) samples[i].push_back(got[i]);
-        if (got.back() > 0) ratios.push_back(got.front() / got.back());
     }
     double scale = unit == "ms" ? 1000.0 : 1.0;
     int width = 0;
@@ -70,15 +68,23 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
         PrintSpread(i + 1 == count ? "ref" : "", contenders[i].name, result.contenders.back(),
                     scale, unit, width);
     }
-    result.ratio = SpreadOf(ratios);
-    double ratio = result.contenders.back().median > 0
-                       ? result.contenders.front().median / result.contenders.back().median
-                       : 0;
     std::printf("  load after: %s\n", LoadLine().c_str());
-    std::printf("  ratio %s / %s: %.3f (by round: quartiles %.3f - %.3f, range %.3f - %.3f)\n\n",
-                contenders.front().name.c_str(), contenders.back().name.c_str(), ratio,
-                result.ratio.lowQuartile, result.ratio.highQuartile, result.ratio.lowest,
-                result.ratio.highest);
+    // Last, each contender over the reference: the ratio of the medians, and
+    // the spread of the ratios of single rounds.
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        std::vector<double> byRound;
+        for (std::size_t r = 0; r < samples[i].size(); ++r)
+            if (samples.back()[r] > 0) byRound.push_back(samples[i][r] / samples.back()[r]);
+        Spread spread = SpreadOf(byRound);
+        if (i == 0) result.ratio = spread;
+        double ratio = result.contenders.back().median > 0
+                           ? result.contenders[i].median / result.contenders.back().median
+                           : 0;
+        std::printf("  ratio %s / %s: %.3f (by round: quartiles %.3f - %.3f, range %.3f - %.3f)\n",
+                    contenders[i].name.c_str(), contenders.back().name.c_str(), ratio,
+                    spread.lowQuartile, spread.highQuartile, spread.lowest, spread.highest);
+    }
+    std::printf("\n");
     std::fflush(stdout);
     result.ok = true;
     return result;

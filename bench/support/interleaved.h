@@ -2,8 +2,8 @@
 // order that changes from round to round, so that a machine busy with other
 // work slows all of them alike. Prints, for each contender, the median and
 // the spread (quartiles, lowest and highest) of its samples, and, last, the
-// ratio of the first contender's median to the reference's (the last one),
-// with the quartiles of the ratios of the single rounds.
+// ratio of each contender's median to the reference's (the last contender),
+// with the spread of the ratios of the single rounds.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,7 @@ Spread SpreadOf(std::vector<double> samples);
 
 struct ComparisonResult {
     std::vector<Spread> contenders;  // in the order given
-    Spread ratio;                    // first over last, by round
+    Spread ratio;                    // the first over the reference, by round
     bool ok = false;
 };
 
