@@ -1,213 +1,213 @@
-// The music programs measured as a user meets them, as whole processes:
+// The music programs as a user meets them, as whole processes, turn about:
 //
-// - Render60s/winmod: the player decoding 60 s of 3.MOD through its own path
-//   (libopenmpt into the SDL audio callback), with SDL's disk driver and no
-//   delay so that it runs as fast as it can (WINMOD_RENDER_SECONDS=60, which
-//   also makes the player take buffers of 16384 frames instead of 1024);
-//   CPU time (user + system) and peak memory of the process.
-// - Render60s/openmpt123: `openmpt123 --render` of the same track with the
-//   same output settings (48 kHz, 16-bit, stereo separation 50 %, no dither),
-//   for comparison; skipped when openmpt123 is not installed.
-// - TrackChange: from the start of `tunectl 2.MOD` (with a player running) to
-//   the new player's first buffer of music, seen as its "audio" event in the
-//   transcript; SDL's disk driver in real time, as a sound card would pace it.
+// - Rendering 60 s of examples/issue/3.MOD (48 kHz, 16-bit stereo, stereo
+//   separation 50 %, no dither): winmod through its own path (libopenmpt into
+//   the SDL audio callback, SDL's disk driver without delay,
+//   WINMOD_RENDER_SECONDS=60); the floor program (libopenmpt and SDL2 only,
+//   the same render); and the reference, `openmpt123 --render` of the same
+//   track with the same settings. Peak resident memory (ru_maxrss) and CPU
+//   time (user + system) of each process.
+// - A track change: from starting `tunectl 2.MOD` while a player plays to the
+//   new player's first buffer of music (its "audio" transcript line), beside
+//   the floor program started the same way on 2.MOD until its first buffer.
+//   SDL's disk driver in real time, as a sound card paces it; both write
+//   their line into one FIFO that this program reads.
 //
-// Build: cmake --build <build> --target bench_music
-// Run:   <build>/bin/bench_music      (times are manual: CPU seconds for the
-//        renders, wall-clock for the track change; see the counters)
-#include <benchmark/benchmark.h>
+// Run: build/bin/bench_music [--rounds=N]
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "interleaved.h"
+#include "process_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    TempFolder() {
-        std::string base = fs::temp_directory_path() / "glimmora-bench-XXXXXX";
-        if (::mkdtemp(base.data())) path = base;
-        for (const char* t : {"1.MOD", "2.MOD", "3.MOD"})
-            fs::copy_file(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t,
-                          path + "/" + t);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-struct Usage {
-    int status = -1;
-    double cpuSeconds = 0;
-    long peakKb = 0;
-};
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::string& cwd) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(cwd.c_str()) != 0) _exit(126);
-        for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<std::string> copy = argv;
-        std::vector<char*> args;
-        for (auto& a : copy) args.push_back(a.data());
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-Usage Wait(pid_t pid) {
-    Usage u;
-    rusage ru{};
-    int status = 0;
-    while (::wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
-    }
-    u.status = status;
-    u.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                   double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    u.peakKb = ru.ru_maxrss;
-    return u;
-}
-
-void Report(benchmark::State& state, const Usage& u) {
-    state.SetIterationTime(u.cpuSeconds);
-    state.counters["cpu_s"] = u.cpuSeconds;
-    state.counters["peak_kB"] = double(u.peakKb);
-    if (!WIFEXITED(u.status) || WEXITSTATUS(u.status) != 0)
-        state.SkipWithError("the program failed");
-}
-
-void WinmodRender(benchmark::State& state) {
-    TempFolder dir;
-    for (auto _ : state) {
-        std::map<std::string, std::string> env = {
-            {"XDG_RUNTIME_DIR", dir.path},   {"SDL_AUDIODRIVER", "disk"},
-            {"SDL_DISKAUDIODELAY", "0"},     {"SDL_DISKAUDIOFILE", dir.path + "/winmod.raw"},
-            {"WINMOD_RENDER_SECONDS", "60"}, {"GLIMMORA_TRANSCRIPT", ""},
-            {"GLIMMORA_DRIVER", "qt"}};
-        Report(state,
-               Wait(Spawn({std::string(GLIMMORA_BIN_DIR) + "/winmod", "3.MOD"}, env, dir.path)));
-        if (fs::file_size(dir.path + "/winmod.raw") < 60u * 48000 * 4)
-            state.SkipWithError("the player wrote less than 60 s of sound");
-    }
-}
-
-void Openmpt123Render(benchmark::State& state) {
-    if (::system("command -v openmpt123 >/dev/null 2>&1") != 0) {
-        state.SkipWithError("openmpt123 is not installed");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    TempFolder dir;
-    for (auto _ : state) {
-        Report(state,
-               Wait(Spawn({"openmpt123", "--quiet", "--render", "--force", "--samplerate", "48000",
-                           "--no-float", "--stereo", "50", "--dither", "0", "3.MOD"},
-                          {}, dir.path)));
-    }
-}
-
-std::size_t CountAudioEvents(const std::string& transcript) {
-    std::ifstream in(transcript);
-    std::string line;
-    std::size_t n = 0;
-    while (std::getline(in, line))
-        if (line.find("\"ev\":\"audio\"") != std::string::npos) ++n;
-    return n;
-}
-
-bool WaitAudioEvents(const std::string& transcript, std::size_t count) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (CountAudioEvents(transcript) < count) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using Clock = std::chrono::steady_clock;
 
 void ReapOrphans() {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
 }
 
-void TrackChange(benchmark::State& state) {
-    // The players are grandchildren of this process (started by tunectl);
-    // adopting them lets it reap them.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    TempFolder dir;
-    std::string transcript = dir.path + "/transcript.jsonl";
-    std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", dir.path},
-        {"SDL_AUDIODRIVER", "disk"},
-        {"SDL_DISKAUDIOFILE", "/dev/null"},
-        {"GLIMMORA_TRANSCRIPT", transcript},
-        {"GLIMMORA_PROFILE", dir.path + "/win.ini"},
-        {"GLIMMORA_EXEC", "run"},
-    };
-    std::string tunectl = std::string(GLIMMORA_BIN_DIR) + "/tunectl";
-    Wait(Spawn({tunectl, "1.MOD"}, env, dir.path));
-    std::size_t seen = 1;
-    if (!WaitAudioEvents(transcript, seen)) state.SkipWithError("the first player did not play");
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        pid_t remote = Spawn({tunectl, "2.MOD"}, env, dir.path);
-        bool played = WaitAudioEvents(transcript, ++seen);
-        auto end = std::chrono::steady_clock::now();
-        Wait(remote);
-        ReapOrphans();
-        if (!played) {
-            state.SkipWithError("the new player did not play");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+struct Folder {
+    std::string path;
+    Folder() {
+        char name[] = "/tmp/glimmora-bench-XXXXXX";
+        if (::mkdtemp(name)) path = name;
+        for (const char* track : {"1.MOD", "2.MOD", "3.MOD"})
+            fs::copy_file(std::string(GLIMMORA_SOURCE_DIR "/examples/issue/") + track,
+                          path + "/" + track);
     }
-    Wait(Spawn({tunectl, "CLOSE"}, env, dir.path));
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// One sample of a render: the figure asked for, below 0 on failure.
+double Render(const bench::ProcessSpec& spec, bool memory) {
+    bench::ProcessResult r = bench::RunProcess(spec);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return -1;
+    }
+    return memory ? static_cast<double>(r.peakKb) : r.cpuSeconds;
+}
+
+void CompareRenders(const Folder& dir, int rounds) {
+    bench::ProcessSpec winmod;
+    winmod.argv = {GLIMMORA_BIN_DIR "/winmod", "3.MOD"};
+    winmod.cwd = dir.path;
+    winmod.env = {{"XDG_RUNTIME_DIR", dir.path},
+                  {"SDL_AUDIODRIVER", "disk"},
+                  {"SDL_DISKAUDIODELAY", "0"},
+                  {"SDL_DISKAUDIOFILE", "/dev/null"},
+                  {"WINMOD_RENDER_SECONDS", "60"}};
+    winmod.unset = {"GLIMMORA_TRANSCRIPT", "GLIMMORA_DRIVER"};
+    bench::ProcessSpec floor = winmod;
+    floor.argv = {GLIMMORA_BIN_DIR "/bench_floor_player", "3.MOD", "/dev/null", "60"};
+    bench::ProcessSpec reference;
+    reference.argv = {"openmpt123",   "--quiet",  "--render",   "--force",
+                      "--samplerate", "48000",    "--no-float", "--stereo",
+                      "50",           "--dither", "0",          "3.MOD"};
+    reference.cwd = dir.path;
+    for (bool memory : {true, false}) {
+        bench::Compare(
+            memory ? "render 60 s of 3.MOD: peak memory" : "render 60 s of 3.MOD: CPU time",
+            memory ? "kB" : "ms",
+            {{"winmod", [&] { return Render(winmod, memory); }},
+             {"libopenmpt+SDL2 floor", [&] { return Render(floor, memory); }},
+             {"openmpt123 --render", [&] { return Render(reference, memory); }}},
+            rounds);
+    }
+}
+
+// The lines written into the FIFO, read as they come.
+class Fifo {
+  public:
+    explicit Fifo(std::string path) : path_(std::move(path)) {
+        ::mkfifo(path_.c_str(), 0600);
+        // Read and write: never blocks on open, never sees an end.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~Fifo() {
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    // Waits for the next "audio" line; false after 10 s.
+    bool NextAudio() {
+        auto until = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            auto at = seen_.find("\"ev\":\"audio\"");
+            if (at != std::string::npos) {
+                seen_.erase(0, at + 12);
+                return true;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(left.count()));
+            char buffer[4096];
+            ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) seen_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    void Drain() {
+        char buffer[4096];
+        while (::read(fd_, buffer, sizeof buffer) > 0) {
+        }
+        seen_.clear();
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    std::string seen_;
+};
+
+pid_t Start(const bench::ProcessSpec& spec) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (::chdir(spec.cwd.c_str()) != 0) _exit(126);
+        for (const auto& [k, v] : spec.env) ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> args;
+        for (const auto& a : spec.argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void CompareTrackChange(const Folder& dir, int rounds) {
+    Fifo fifo(dir.path + "/transcript");
+    std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", dir.path},
+                                              {"SDL_AUDIODRIVER", "disk"},
+                                              {"SDL_DISKAUDIOFILE", "/dev/null"},
+                                              {"GLIMMORA_TRANSCRIPT", fifo.path()},
+                                              {"GLIMMORA_EXEC", "run"}};
+    bench::ProcessSpec remote{{GLIMMORA_BIN_DIR "/tunectl", "2.MOD"}, env, {}, dir.path, {}};
+    bench::ProcessSpec first = remote;
+    first.argv[1] = "1.MOD";
+    bench::ProcessSpec close = remote;
+    close.argv[1] = "CLOSE";
+    bench::ProcessSpec floor{
+        {GLIMMORA_BIN_DIR "/bench_floor_player", "2.MOD", fifo.path()}, env, {}, dir.path, {}};
+
+    ::waitpid(Start(first), nullptr, 0);
+    if (!fifo.NextAudio()) {
+        std::printf("track change: the first player did not play\n");
+        return;
+    }
+    auto timed = [&](const bench::ProcessSpec& spec, bool endIt) {
+        fifo.Drain();
+        auto start = Clock::now();
+        pid_t pid = Start(spec);
+        bool played = fifo.NextAudio();
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (endIt) ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ReapOrphans();
+        return played ? seconds : -1.0;
+    };
+    bench::Compare("tunectl 2.MOD to the new player's first buffer (SDL disk driver, real time)",
+                   "ms",
+                   {{"tunectl 2.MOD", [&] { return timed(remote, false); }},
+                    {"libopenmpt+SDL2 floor", [&] { return timed(floor, true); }}},
+                   rounds);
+    ::waitpid(Start(close), nullptr, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ReapOrphans();
 }
 
 }  // namespace
 
-BENCHMARK(WinmodRender)
-    ->Name("Render60s/winmod")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(Openmpt123Render)
-    ->Name("Render60s/openmpt123")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(TrackChange)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int rounds = bench::RoundsFromArguments(argc, argv, 21);
+    // The players are grandchildren (started by tunectl); adopting them lets
+    // this program wait for them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    Folder dir;
+    CompareRenders(dir, rounds);
+    CompareTrackChange(dir, rounds);
+    return 0;
+}

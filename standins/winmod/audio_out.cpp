@@ -13,41 +13,62 @@ constexpr int kWantedRate = 48000;
 }  // namespace
 
 AudioOut::~AudioOut() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (opening_.joinable()) opening_.join();
+    Close();
     if (notify_ >= 0) ::close(notify_);
 }
 
-bool AudioOut::Open(openmpt::module& module, std::uint16_t bufferFrames, std::uint64_t limitFrames,
-                    std::string& error) {
-    module_ = &module;
+void AudioOut::BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames) {
     limit_ = limitFrames;
     bufferFrames_ = bufferFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (notify_ < 0) {
-        error = "cannot create an event file";
+    opening_ = std::thread([this] { Open(); });
+}
+
+bool AudioOut::FinishOpen(openmpt::module& module, std::string& error) {
+    if (opening_.joinable()) opening_.join();
+    if (!warning_.empty()) std::fprintf(stderr, "winmod: %s\n", warning_.c_str());
+    if (!opened_) {
+        error = error_;
         return false;
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!OpenDevice(error)) {
-        // A desktop without a usable sound device: unless a driver was asked
-        // for, play on silently, so that the player still answers to its
-        // commands like one that is heard.
-        if (std::getenv("SDL_AUDIODRIVER") != nullptr) return false;
-        std::fprintf(stderr, "winmod: %s; playing without sound\n", error.c_str());
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!OpenDevice(error)) return false;
-    }
+    module_ = &module;
     return true;
 }
 
-bool AudioOut::OpenDevice(std::string& error) {
-    if (sdlStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdlStarted_ = false;
+void AudioOut::Open() {
+    if (notify_ < 0) {
+        error_ = "cannot create an event file";
+        return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("cannot start the audio output: ") + SDL_GetError();
+    sdl_ = LoadSdlAudio(error_);
+    if (!sdl_) return;
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!OpenDevice(error_, nullptr)) {
+        // A desktop without a usable sound device: unless a driver was asked
+        // for, play on silently, so that the player still answers to its
+        // commands like one that is heard.
+        if (std::getenv("SDL_AUDIODRIVER") != nullptr) return;
+        warning_ = error_ + "; playing without sound";
+        if (!OpenDevice(error_, "dummy")) return;
+    }
+    opened_ = true;
+}
+
+void AudioOut::Close() {
+    if (device_) sdl_->CloseAudioDevice(device_);
+    device_ = 0;
+    if (sdlStarted_) sdl_->AudioQuit();
+    sdlStarted_ = false;
+}
+
+// SDL's audio driver alone (the one SDL_AUDIODRIVER names, else SDL's first
+// that works, unless driver names one): SDL_InitSubSystem would start SDL's
+// event subsystem with it, which the player never reads.
+bool AudioOut::OpenDevice(std::string& error, const char* driver) {
+    Close();
+    if (sdl_->AudioInit(driver) != 0) {
+        error = std::string("cannot start the audio output: ") + sdl_->GetError();
         return false;
     }
     sdlStarted_ = true;
@@ -59,9 +80,9 @@ bool AudioOut::OpenDevice(std::string& error) {
     want.callback = &AudioOut::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        error = std::string("cannot open the audio output: ") + SDL_GetError();
+        error = std::string("cannot open the audio output: ") + sdl_->GetError();
         return false;
     }
     rate_ = have.freq;
@@ -69,16 +90,16 @@ bool AudioOut::OpenDevice(std::string& error) {
 }
 
 std::string AudioOut::driver() const {
-    const char* name = SDL_GetCurrentAudioDriver();
+    const char* name = sdl_ ? sdl_->GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }
 
 void AudioOut::Play() {
-    SDL_PauseAudioDevice(device_, 0);
+    if (device_ && module_) sdl_->PauseAudioDevice(device_, 0);
 }
 
 void AudioOut::Pause() {
-    SDL_PauseAudioDevice(device_, 1);
+    if (device_) sdl_->PauseAudioDevice(device_, 1);
 }
 
 void AudioOut::Acknowledge() {

@@ -81,6 +81,13 @@ void EndOlderPlayers(const std::string& ownPath) {
 
 int RunPlayer(const PlayerOptions& options) {
     ReaderWatch reader;
+    SignalFd signals;
+    // The sound output opens while the module loads.
+    AudioOut audio;
+    std::uint64_t limit = 0;
+    if (options.renderSeconds > 0)
+        limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
+    audio.BeginOpen(limit > 0 ? kRenderBufferFrames : kBufferFrames, limit);
     LoadResult loaded = LoadModuleFile(options.file);
     if (!loaded.module) {
         ReportError(loaded.error);
@@ -92,7 +99,6 @@ int RunPlayer(const PlayerOptions& options) {
         PlayerEvent("closed", options.file, "reader ended");
         return 0;
     }
-    SignalFd signals;
     std::string error;
     auto window = ipc::WindowRegistration::Register(kWindowClass, &error);
     if (!window) {
@@ -100,12 +106,7 @@ int RunPlayer(const PlayerOptions& options) {
         return 1;
     }
     EndOlderPlayers(window->path());
-    AudioOut audio;
-    std::uint64_t limit = 0;
-    if (options.renderSeconds > 0)
-        limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
-    if (!audio.Open(*loaded.module, limit > 0 ? kRenderBufferFrames : kBufferFrames, limit,
-                    error)) {
+    if (!audio.FinishOpen(*loaded.module, error)) {
         ReportError(error);
         return 1;
     }
