@@ -9,12 +9,22 @@
 //   ("peak_kB") and the growth ("dialog_kB").
 // BM_LoaderAllocations: operator new calls of one ReadArticleText for files of
 //   20 and 2000 lines; the same count for both means no allocation per line.
+//
+// First, before those: articles of 1 KB to 40 KB (80-character lines) shown
+// in the VIEWER dialog, from DialogBox to the dialog painted and closed,
+// beside the reference: a Qt dialog with a read-only QPlainTextEdit of the
+// same size that reads the same file and shows its text directly. Turn about
+// in this process, medians, spreads, ratios; then how the time grows.
+//
+// Run: build/bin/bench_article_load [--rounds=N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -23,10 +33,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "alloc_count.h"
 #include "article_buffer.h"
 #include "core/ctl3d.h"
+#include "interleaved.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
 #include "ui/dialog_manager.h"
@@ -51,6 +63,12 @@ constexpr Case kCases[] = {
     {"article_2000_lines", "LINES2000.TXT", 2000, 18},  // 2000 x 20 = 40000 bytes
 };
 constexpr Case kShortFile = {"short_20_lines", "LINES20.TXT", 20, 18};
+// 1 KB to 40 KB of 80-character lines (78 and CR LF).
+constexpr Case kSizes[] = {{"1 KB", "KB1.TXT", 13, 78},
+                           {"5 KB", "KB5.TXT", 63, 78},
+                           {"10 KB", "KB10.TXT", 125, 78},
+                           {"20 KB", "KB20.TXT", 250, 78},
+                           {"40 KB", "KB40.TXT", 500, 78}};
 
 std::string ArticleText(const Case& c) {
     static const std::string words =
@@ -78,6 +96,7 @@ void SetUp() {
         for (const Case& c : kCases)
             if (*c.file) dir.write(c.file, ArticleText(c));
         dir.write(kShortFile.file, ArticleText(kShortFile));
+        for (const Case& c : kSizes) dir.write(c.file, ArticleText(c));
         if (chdir(dir.path().c_str()) != 0) std::abort();
         ui::UseDriver(ui::MakeQtDriver());
         RegisterViewerResources();
@@ -216,10 +235,70 @@ void BM_LoaderAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_LoaderAllocations)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// The whole VIEWER dialog with the article: from DialogBox until it has been
+// painted, ended and taken down.
+double ViewerSeconds(const Case& c) {
+    Clock::time_point start = Clock::now();
+    Shown s = ShowViewer(c);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return s.textLength == ExpectedLength(c) ? seconds : -1;
+}
+
+// The same in Qt directly: a dialog of the VIEWER's size with a read-only
+// text box of its size, the file read and its text set, painted, taken down.
+double QtDialogSeconds(const Case& c) {
+    Clock::time_point start = Clock::now();
+    long long length = -1;
+    {
+        QDialog dialog;
+        dialog.setWindowTitle(QString::fromLatin1(c.name));
+        dialog.resize(405, 260);
+        auto* edit = new QPlainTextEdit(&dialog);
+        edit->setGeometry(4, 4, 396, 211);
+        edit->setReadOnly(true);
+        QFile file(QString::fromLatin1(c.file));
+        if (file.open(QIODevice::ReadOnly)) edit->setPlainText(QString::fromLatin1(file.readAll()));
+        dialog.show();
+        QCoreApplication::processEvents();
+        QPixmap drawn = dialog.grab();
+        if (!drawn.isNull()) length = edit->toPlainText().size();
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return length >= 0 ? seconds : -1;
+}
+
+bool CompareSizes(int rounds) {
+    SetUp();
+    ShowViewer(kSizes[0]);  // the first dialog makes Qt's caches, for both
+    std::vector<double> kb, ours, reference;
+    for (const Case& c : kSizes) {
+        auto result =
+            bench::Compare(std::string("a ") + c.name + " article shown in its dialog", "ms",
+                           {{"VIEWER", [&] { return ViewerSeconds(c); }},
+                            {"QPlainTextEdit", [&] { return QtDialogSeconds(c); }}},
+                           rounds);
+        if (!result.ok) return false;
+        kb.push_back(c.lines * (c.width + 2) / 1000.0);
+        ours.push_back(result.contenders.front().median);
+        reference.push_back(result.contenders.back().median);
+    }
+    std::printf("growth with the article's size (medians):\n");
+    bench::PrintGrowth("VIEWER", kb, ours, "KB");
+    bench::PrintGrowth("QPlainTextEdit", kb, reference, "KB");
+    std::printf("\n");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--rss") == 0) return ReportRss(argv[2]);
+    if (!CompareSizes(bench::RoundsFromArguments(argc, argv, 21))) return 1;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rounds=", 9) != 0) rest.push_back(argv[i]);
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -46,9 +46,9 @@ void BM_ReadCatalogue(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * lines);
     state.counters["lines"] = lines;
-    state.counters["ns_per_line"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * lines),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * lines),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     IssueCatalogue = nullptr;
 }
 BENCHMARK(BM_ReadCatalogue)->Arg(5)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);

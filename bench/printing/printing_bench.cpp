@@ -126,21 +126,6 @@ void ComparePrints(const fs::path& base, int rounds, WholeProcessFigures& figure
     }
 }
 
-// The least-squares line through the medians: time = fixed + perPage * pages.
-void PrintGrowth(const char* name, const std::vector<int>& pages, const std::vector<double>& t) {
-    double n = static_cast<double>(pages.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        sx += pages[i];
-        sy += t[i];
-        sxx += double(pages[i]) * pages[i];
-        sxy += pages[i] * t[i];
-    }
-    double perPage = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    double fixed = (sy - perPage * sx) / n;
-    std::printf("  %-16s grows linearly: %.1f ms fixed + %.1f ms a page\n", name, fixed * 1000,
-                perPage * 1000);
-}
-
 // The layout alone: the longest text printed on the recording device with its
 // fixed metrics (80 columns, 60 lines a page), reported per page.
 void BM_LayoutOnRecordingDevice(benchmark::State& state) {
@@ -178,8 +163,9 @@ int main(int argc, char** argv) {
     ComparePrints(base, rounds, figures);
     if (figures.pages.size() == 4) {
         std::printf("growth with the pages printed (medians):\n");
-        PrintGrowth("glimview", figures.pages, figures.ours);
-        PrintGrowth("enscript|ps2pdf", figures.pages, figures.reference);
+        std::vector<double> pages(figures.pages.begin(), figures.pages.end());
+        bench::PrintGrowth("glimview", pages, figures.ours, "page");
+        bench::PrintGrowth("enscript|ps2pdf", pages, figures.reference, "page");
         std::printf("\n");
     }
     fs::remove_all(base);

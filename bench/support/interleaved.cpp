@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -88,6 +89,24 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
     std::fflush(stdout);
     result.ok = true;
     return result;
+}
+
+void PrintGrowth(const std::string& name, const std::vector<double>& x,
+                 const std::vector<double>& seconds, const std::string& unit) {
+    double n = static_cast<double>(x.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += seconds[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * seconds[i];
+    }
+    double denominator = n * sxx - sx * sx;
+    double perUnit = denominator != 0 ? (n * sxy - sx * sy) / denominator : 0;
+    double fixed = (sy - perUnit * sx) / n;
+    auto [low, high] = std::minmax_element(x.begin(), x.end());
+    bool flat = x.empty() || std::abs(perUnit * (*high - *low)) < 0.1 * std::abs(fixed);
+    std::printf("  %-24s %s: %.2f ms fixed + %.3f ms a %s\n", name.c_str(),
+                flat ? "flat" : "linear", fixed * 1000, perUnit * 1000, unit.c_str());
 }
 
 int RoundsFromArguments(int argc, char** argv, int fallback) {

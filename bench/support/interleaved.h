@@ -42,6 +42,13 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
 // default given.
 int RoundsFromArguments(int argc, char** argv, int fallback);
 
+// How a time grows with a size x (pages, kilobytes, megapixels): the line
+// through the medians by least squares, printed as a fixed part and a part per
+// unit of x, and called flat when the part per unit adds less than a tenth of
+// the fixed part over the range measured, linear otherwise.
+void PrintGrowth(const std::string& name, const std::vector<double>& x,
+                 const std::vector<double>& seconds, const std::string& unit);
+
 // The machine's load averages (1, 5 and 15 minutes) as a line of text.
 std::string LoadLine();
 
