@@ -105,8 +105,10 @@ void PrintGrowth(const std::string& name, const std::vector<double>& x,
     double fixed = (sy - perUnit * sx) / n;
     auto [low, high] = std::minmax_element(x.begin(), x.end());
     bool flat = x.empty() || std::abs(perUnit * (*high - *low)) < 0.1 * std::abs(fixed);
-    std::printf("  %-24s %s: %.2f ms fixed + %.3f ms a %s\n", name.c_str(),
-                flat ? "flat" : "linear", fixed * 1000, perUnit * 1000, unit.c_str());
+    bool small = std::abs(perUnit) < 1e-4;
+    std::printf("  %-24s %s: %.2f ms fixed + %.3f %s a %s\n", name.c_str(),
+                flat ? "flat" : "linear", fixed * 1000, perUnit * (small ? 1e6 : 1e3),
+                small ? "us" : "ms", unit.c_str());
 }
 
 int RoundsFromArguments(int argc, char** argv, int fallback) {
