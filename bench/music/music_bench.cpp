@@ -9,7 +9,8 @@
 //   time (user + system) of each process.
 // - A track change: from starting `tunectl 2.MOD` while a player plays to the
 //   new player's first buffer of music (its "audio" transcript line), beside
-//   the floor program started the same way on 2.MOD until its first buffer.
+//   the floor program started the same way on 2.MOD until its first buffer
+//   (and, between them, the player started directly, without the remote).
 //   SDL's disk driver in real time, as a sound card paces it; both write
 //   their line into one FIFO that this program reads.
 //
@@ -170,6 +171,9 @@ void CompareTrackChange(const Folder& dir, int rounds) {
     first.argv[1] = "1.MOD";
     bench::ProcessSpec close = remote;
     close.argv[1] = "CLOSE";
+    // The player alone, started as the floor is: what the remote adds shows
+    // as the difference to the first figure.
+    bench::ProcessSpec player{{GLIMMORA_BIN_DIR "/winmod", "2.MOD"}, env, {}, dir.path, {}};
     bench::ProcessSpec floor{
         {GLIMMORA_BIN_DIR "/bench_floor_player", "2.MOD", fifo.path()}, env, {}, dir.path, {}};
 
@@ -192,6 +196,7 @@ void CompareTrackChange(const Folder& dir, int rounds) {
     bench::Compare("tunectl 2.MOD to the new player's first buffer (SDL disk driver, real time)",
                    "ms",
                    {{"tunectl 2.MOD", [&] { return timed(remote, false); }},
+                    {"winmod 2.MOD started directly", [&] { return timed(player, false); }},
                     {"libopenmpt+SDL2 floor", [&] { return timed(floor, true); }}},
                    rounds);
     ::waitpid(Start(close), nullptr, 0);
