@@ -82,13 +82,15 @@ void EndOlderPlayers(const std::string& ownPath) {
 int RunPlayer(const PlayerOptions& options) {
     ReaderWatch reader;
     SignalFd signals;
-    // The sound output opens while the module loads.
+    // The sound output opens while the module loads; it is closed before the
+    // module goes.
+    LoadResult loaded;
     AudioOut audio;
     std::uint64_t limit = 0;
     if (options.renderSeconds > 0)
         limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
     audio.BeginOpen(limit > 0 ? kRenderBufferFrames : kBufferFrames, limit);
-    LoadResult loaded = LoadModuleFile(options.file);
+    loaded = LoadModuleFile(options.file);
     if (!loaded.module) {
         ReportError(loaded.error);
         return 1;
