@@ -17,6 +17,13 @@
 #include "gdi/pdf_output.h"
 #include "gdi/recording_device.h"
 
+// Qt's font database keeps fontconfig's patterns until the process ends and
+// never gives them back; the leak checker of the sanitizer build would count
+// them against the tests that measure on the PDF printer in this process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 class GdiTest : public ::testing::Test {
