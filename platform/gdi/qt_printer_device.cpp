@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -75,8 +76,10 @@ class QtPrinterDevice : public Device {
     // One shaping of the whole text gives the pen position behind each of its
     // characters, rounded as horizontalAdvance rounds the width of a text.
     // Left-to-right text with advances that are never negative puts them in
-    // rising order, so the search halves the range instead of stepping back
-    // one character at a time; it finds what stepping back would find.
+    // rising order, so the search may start where the average advance points
+    // (for a fixed-pitch font the answer) and step from there; it finds what
+    // stepping back from the end would find. A run that fits whole costs one
+    // position, one that breaks about three.
     Fit FitWidth(std::string_view text, int maxWidth) override {
         QString s = FromCp1252(text);
         int height = metrics_->height();
@@ -90,20 +93,15 @@ class QtPrinterDevice : public Device {
         line.setLineWidth(kUnboundedLine);
         layout.endLayout();
         auto widthOf = [&line](int n) { return qRound(line.cursorToX(n)); };
-        int fits = 0, fitWidth = 0;  // the most characters known to fit
-        int low = 1, high = static_cast<int>(s.size());
-        while (low <= high) {
-            int n = low + (high - low) / 2;
-            int width = widthOf(n);
-            if (width <= maxWidth) {
-                fits = n;
-                fitWidth = width;
-                low = n + 1;
-            } else {
-                high = n - 1;
-            }
-        }
-        return {fits, {fitWidth, height}};
+        const int length = static_cast<int>(s.size());
+        const int whole = widthOf(length);
+        if (whole <= maxWidth) return {length, {whole, height}};
+        int n = whole > 0 ? static_cast<int>(static_cast<long long>(maxWidth) * length / whole) : 0;
+        n = std::clamp(n, 0, length - 1);
+        int width = widthOf(n);
+        while (n > 0 && width > maxWidth) width = widthOf(--n);
+        for (int wider; n + 1 < length && (wider = widthOf(n + 1)) <= maxWidth; ++n) width = wider;
+        return {n, {width, height}};
     }
 
     bool Draw(int x, int y, std::string_view text) override {
