@@ -182,22 +182,26 @@ void CompareTrackChange(const Folder& dir, int rounds) {
         std::printf("track change: the first player did not play\n");
         return;
     }
-    auto timed = [&](const bench::ProcessSpec& spec, bool endIt) {
+    // How a contender ends: the remote by itself; the player started directly
+    // plays on until the next one ends it (it is reaped then); the floor is
+    // ended here.
+    enum class End { Exits, PlaysOn, Killed };
+    auto timed = [&](const bench::ProcessSpec& spec, End end) {
         fifo.Drain();
         auto start = Clock::now();
         pid_t pid = Start(spec);
         bool played = fifo.NextAudio();
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (endIt) ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        if (end == End::Killed) ::kill(pid, SIGKILL);
+        if (end != End::PlaysOn) ::waitpid(pid, nullptr, 0);
         ReapOrphans();
         return played ? seconds : -1.0;
     };
     bench::Compare("tunectl 2.MOD to the new player's first buffer (SDL disk driver, real time)",
                    "ms",
-                   {{"tunectl 2.MOD", [&] { return timed(remote, false); }},
-                    {"winmod 2.MOD started directly", [&] { return timed(player, false); }},
-                    {"libopenmpt+SDL2 floor", [&] { return timed(floor, true); }}},
+                   {{"tunectl 2.MOD", [&] { return timed(remote, End::Exits); }},
+                    {"winmod 2.MOD started directly", [&] { return timed(player, End::PlaysOn); }},
+                    {"libopenmpt+SDL2 floor", [&] { return timed(floor, End::Killed); }}},
                    rounds);
     ::waitpid(Start(close), nullptr, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
