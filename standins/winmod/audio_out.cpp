@@ -22,21 +22,23 @@ void AudioOut::BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames) 
     limit_ = limitFrames;
     bufferFrames_ = bufferFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    opening_ = std::thread([this] { Open(); });
+    opening_ = std::thread([this] { StartSdl(); });
 }
 
-bool AudioOut::FinishOpen(openmpt::module& module, std::string& error) {
-    if (opening_.joinable()) opening_.join();
-    if (!warning_.empty()) std::fprintf(stderr, "winmod: %s\n", warning_.c_str());
-    if (!opened_) {
-        error = error_;
-        return false;
-    }
-    module_ = &module;
-    return true;
+// A desktop without a usable sound device: unless a driver was asked for, the
+// player plays on silently through SDL's dummy driver, so that it still
+// answers to its commands like one that is heard.
+bool AudioOut::MayFallBackToSilence() const {
+    return std::getenv("SDL_AUDIODRIVER") == nullptr && !silent_;
 }
 
-void AudioOut::Open() {
+void AudioOut::FallBackToSilence() {
+    warning_ = error_ + "; playing without sound";
+    silent_ = true;
+    StartDriver("dummy");
+}
+
+void AudioOut::StartSdl() {
     if (notify_ < 0) {
         error_ = "cannot create an event file";
         return;
@@ -44,15 +46,26 @@ void AudioOut::Open() {
     sdl_ = LoadSdlAudio(error_);
     if (!sdl_) return;
     sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!OpenDevice(error_, nullptr)) {
-        // A desktop without a usable sound device: unless a driver was asked
-        // for, play on silently, so that the player still answers to its
-        // commands like one that is heard.
-        if (std::getenv("SDL_AUDIODRIVER") != nullptr) return;
-        warning_ = error_ + "; playing without sound";
-        if (!OpenDevice(error_, "dummy")) return;
+    if (!StartDriver(nullptr) && MayFallBackToSilence()) FallBackToSilence();
+}
+
+// The device is opened only once the module is there and is started at once
+// by Play(): a device left open and paused meanwhile would give its first
+// buffer of music only when its next buffer of silence is through.
+bool AudioOut::FinishOpen(openmpt::module& module, std::string& error) {
+    if (opening_.joinable()) opening_.join();
+    bool opened = sdlStarted_ && OpenDevice();
+    if (!opened && sdlStarted_ && MayFallBackToSilence()) {
+        FallBackToSilence();
+        opened = sdlStarted_ && OpenDevice();
     }
-    opened_ = true;
+    if (!warning_.empty()) std::fprintf(stderr, "winmod: %s\n", warning_.c_str());
+    if (!opened) {
+        error = error_;
+        return false;
+    }
+    module_ = &module;
+    return true;
 }
 
 void AudioOut::Close() {
@@ -62,16 +75,20 @@ void AudioOut::Close() {
     sdlStarted_ = false;
 }
 
-// SDL's audio driver alone (the one SDL_AUDIODRIVER names, else SDL's first
-// that works, unless driver names one): SDL_InitSubSystem would start SDL's
+// SDL's audio driver alone (the one named, else the one SDL_AUDIODRIVER
+// names, else SDL's first that works): SDL_InitSubSystem would start SDL's
 // event subsystem with it, which the player never reads.
-bool AudioOut::OpenDevice(std::string& error, const char* driver) {
+bool AudioOut::StartDriver(const char* driver) {
     Close();
     if (sdl_->AudioInit(driver) != 0) {
-        error = std::string("cannot start the audio output: ") + sdl_->GetError();
+        error_ = std::string("cannot start the audio output: ") + sdl_->GetError();
         return false;
     }
     sdlStarted_ = true;
+    return true;
+}
+
+bool AudioOut::OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
@@ -82,7 +99,7 @@ bool AudioOut::OpenDevice(std::string& error, const char* driver) {
     SDL_AudioSpec have{};
     device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        error = std::string("cannot open the audio output: ") + sdl_->GetError();
+        error_ = std::string("cannot open the audio output: ") + sdl_->GetError();
         return false;
     }
     rate_ = have.freq;

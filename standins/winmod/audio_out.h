@@ -3,9 +3,9 @@
 // module on SDL's audio thread. The main thread learns of the first buffer and
 // of a reached render limit through notifyFd().
 //
-// The output is opened in two steps so that SDL loads and opens its device
-// while the module loads: BeginOpen starts a thread that does it, FinishOpen
-// waits for that thread and gives the output its module.
+// The output is opened in two steps so that SDL loads and starts its audio
+// driver while the module loads: BeginOpen starts a thread that does it,
+// FinishOpen waits for that thread, opens the device and gives it the module.
 #pragma once
 
 #include <SDL.h>
@@ -27,15 +27,15 @@ class AudioOut {
     AudioOut& operator=(const AudioOut&) = delete;
     ~AudioOut();
 
-    // Starts opening the device, paused, with buffers of bufferFrames frames,
-    // on a thread of its own. Without a usable device (and no SDL_AUDIODRIVER
-    // asked for) it plays silently through SDL's dummy driver.
-    // limitFrames > 0 makes the output report when that many frames have been
-    // played. Signals the player handles itself must be blocked before this,
-    // so that SDL's audio thread inherits the mask.
+    // Starts loading SDL and its audio driver on a thread of its own, for a
+    // device with buffers of bufferFrames frames. Without a usable device (and
+    // no SDL_AUDIODRIVER asked for) the output plays silently through SDL's
+    // dummy driver. limitFrames > 0 makes the output report when that many
+    // frames have been played. Signals the player handles itself must be
+    // blocked before this, so that SDL's threads inherit the mask.
     void BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames);
-    // Waits for the opening; then the output plays module once Play() is
-    // called. False, with a message, when the device could not be opened.
+    // Waits for SDL and opens the device, paused; the output plays module once
+    // Play() is called. False, with a message, when there is no device.
     bool FinishOpen(openmpt::module& module, std::string& error);
     void Play();
     void Pause();
@@ -55,15 +55,18 @@ class AudioOut {
     static void Callback(void* self, Uint8* stream, int len);
     void Fill(std::int16_t* out, std::size_t frames);
     void Notify();
-    void Open();
-    bool OpenDevice(std::string& error, const char* driver);
+    void StartSdl();
+    bool StartDriver(const char* driver);
+    bool OpenDevice();
+    bool MayFallBackToSilence() const;
+    void FallBackToSilence();
     void Close();
 
     const SdlAudioLibrary* sdl_ = nullptr;
     std::thread opening_;
-    bool opened_ = false;  // written by the opening thread, read after it ends
     std::string error_;    // why it could not open
     std::string warning_;  // the fallback to silence, told once the opening is done
+    bool silent_ = false;  // on SDL's dummy driver for want of a device
     openmpt::module* module_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
     bool sdlStarted_ = false;
