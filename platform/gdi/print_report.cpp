@@ -1,6 +1,7 @@
 #include "gdi/print_report.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -72,13 +73,23 @@ void ReportPrintedQueue(const std::string& queue, std::optional<int> job, int pa
     Tell(PrintedQueueText(queue, job, pages));
 }
 
+// libcups is loaded only when a print on a queue has ended: linked, it and
+// the libraries it needs (TLS, Kerberos, Avahi) would load at every start of
+// the reader, printing or not.
 std::optional<int> NewestJobOf(const std::string& queue) {
+    using GetJobs = int (*)(http_t*, cups_job_t**, const char*, int, int);
+    using FreeJobs = void (*)(int, cups_job_t*);
+    static void* cups = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!cups) return std::nullopt;
+    auto getJobs = reinterpret_cast<GetJobs>(::dlsym(cups, "cupsGetJobs2"));
+    auto freeJobs = reinterpret_cast<FreeJobs>(::dlsym(cups, "cupsFreeJobs"));
+    if (!getJobs || !freeJobs) return std::nullopt;
     cups_job_t* jobs = nullptr;
-    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ALL);
+    int count = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ALL);
     std::optional<int> newest;
     for (int i = 0; i < count; ++i)
         if (!newest || jobs[i].id > *newest) newest = jobs[i].id;
-    cupsFreeJobs(count, jobs);
+    freeJobs(count, jobs);
     return newest;
 }
 
