@@ -37,3 +37,16 @@ function(glimmora_layer_headers target layer)
   target_include_directories(${target}_internal INTERFACE ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(${target}_internal INTERFACE ${target})
 endfunction()
+
+# glimmora_discover_tests(TARGET LABEL [ENVIRONMENT VAR=VALUE...]): the
+# GoogleTest cases of TARGET as ctest tests with that label, run with those
+# variables set. The variables are set by env(1) in front of the program, for
+# the listing of the cases too: gtest_discover_tests of CMake 3.25 splits an
+# ENVIRONMENT of several variables, so that only the first would be set.
+function(glimmora_discover_tests target label)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ENVIRONMENT")
+  if(arg_ENVIRONMENT)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${arg_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} PROPERTIES LABELS ${label})
+endfunction()
