@@ -31,6 +31,9 @@ Plan PlanLaunch(const std::vector<std::string>& args) {
     struct stat st;
     if (given.empty() || ::stat(given.c_str(), &st) != 0) {
         plan.error = "There is no folder " + given + ".";
+        // Most likely an option the launcher does not have: say where they are listed.
+        if (given.size() > 1 && given[0] == '-')
+            plan.error += " glimmora --help lists what it takes.";
         return plan;
     }
     if (S_ISDIR(st.st_mode)) {

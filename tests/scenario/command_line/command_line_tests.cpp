@@ -105,4 +105,38 @@ TEST(CommandLine, HelpersWithoutOneFileSayTheirUsage) {
     }
 }
 
+// An option the launcher does not have is a folder that is not there; the
+// message says where the options are listed, on standard error and in the box.
+TEST(CommandLine, TheLauncherPointsAnUnknownOptionToItsHelp) {
+    TempIssue folder;
+    struct Case {
+        std::vector<std::string> args;
+        bool hint;
+    } cases[] = {
+        {{"-h"}, true},
+        {{"--verison"}, true},
+        {{"-x", "PRETEND31"}, true},
+        {{"gone"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Scenario s;
+        s.program = "glimmora";
+        s.args = c.args;
+        s.cwd = folder.path();
+        s.script = "answer ok\n";
+        s.captureOutput = true;
+        s.timeoutSeconds = 20;
+        RunResult r = s.run();
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        const std::string said = "There is no folder " + c.args[0] + ".";
+        const std::string hint = said + " glimmora --help lists what it takes.";
+        EXPECT_NE(r.err.find(c.hint ? hint : said + "\n"), std::string::npos) << r.err;
+        auto box = r.transcript.trail("messagebox Glimmora reader: " + said);
+        ASSERT_EQ(box.size(), 1u) << r.transcriptText;
+        EXPECT_EQ(box[0].find("glimmora --help") != std::string::npos, c.hint) << box[0];
+        EXPECT_TRUE(r.transcript.trail("exec").empty()) << r.transcriptText;
+    }
+}
+
 }  // namespace
