@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "export_output.h"
 #include "export_progress.h"
@@ -23,6 +24,11 @@ void Usage(std::FILE* to) {
                  "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
                  "  --force  write into an OUTDIR that is not empty\n"
                  "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n");
+}
+
+// "1 page", "2 pages": a count with the word in its number.
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 int Refuse(const std::string& text, int code) {
@@ -90,11 +96,19 @@ int RunExport(const std::vector<std::string>& args) {
                       kExportCannotWrite);
 
     std::string rendered = audio ? " (" + std::to_string(result.renders) + " rendered)" : "";
-    std::printf("Wrote %d pages, %d pictures and %d tracks%s to %s/index.html\n", result.pages,
-                result.pictures, result.tracks, rendered.c_str(), outDir.c_str());
+    std::printf(
+        "Wrote %s, %s and %s%s to %s/index.html\n", Counted(result.pages, "page", "pages").c_str(),
+        Counted(result.pictures, "picture", "pictures").c_str(),
+        Counted(result.tracks, "track", "tracks").c_str(), rendered.c_str(), outDir.c_str());
     if (result.missing > 0 || result.unusable > 0) {
-        std::fprintf(stderr, "glimmora export: %d file(s) missing, %d could not be converted\n",
-                     result.missing, result.unusable);
+        std::string said;
+        if (result.missing > 0)
+            said = Counted(result.missing, "file is missing", "files are missing");
+        if (result.unusable > 0)
+            said +=
+                (said.empty() ? "" : ", ") + Counted(result.unusable, "file could not be converted",
+                                                     "files could not be converted");
+        std::fprintf(stderr, "glimmora export: %s\n", said.c_str());
         return kExportIncomplete;
     }
     return kExportDone;

@@ -101,6 +101,9 @@ TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
             << run.err;
     EXPECT_NE(run.err.find("BROKEN.PCX cannot be shown"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("HERE.TXT\" does not"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" files are missing, 1 file could not be converted\n"),
+              std::string::npos)
+        << run.err;
 
     auto page = [&](const std::string& name) { return ReadFile(out.file("site/" + name)); };
     auto says = [](const std::string& html, const std::string& file) {
@@ -311,6 +314,19 @@ TEST(ExportCommand, ExitCodes) {
              EXPECT_TRUE(TextBlockOf(page, text));
              EXPECT_EQ(text, "");
              EXPECT_EQ(Tidy(site(o) + "/article-01-01.html"), "");
+         }},
+        {"one file missing: the site is written and the summary says so",
+         [&](const TempIssue& i, const TempIssue& o, std::string&) {
+             WriteSmallIssue(i);
+             fs::remove(i.file("ONE.TXT"));
+             return std::vector<std::string>{i.path(), site(o)};
+         },
+         1,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_TRUE(fs::exists(site(o) + "/index.html"));
+             EXPECT_NE(r.err.find("\nglimmora export: 1 file is missing\n"), std::string::npos)
+                 << r.err;
+             EXPECT_NE(r.out.find(", 0 pictures and 3 tracks to "), std::string::npos) << r.out;
          }},
         {"a folder without a catalogue",
          [&](const TempIssue& i, const TempIssue& o, std::string&) {
