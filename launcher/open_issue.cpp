@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ctl3d.h"
 #include "core/settings.h"
 #include "core/transcript.h"
 #include "launch_plan.h"
@@ -66,8 +67,10 @@ std::vector<std::string> RecentIssues() {
 }  // namespace
 
 int OpenIssue(const std::vector<std::string>& args) {
-    // The launcher's boxes are the reader's own.
+    // The launcher's boxes are the reader's own, in its grey 3-D look.
     StartWindowing();
+    Ctl3dRegister(ProgramInstance());
+    Ctl3dAutoSubclass(ProgramInstance());
     Plan plan = PlanLaunch(args);
     if (!plan.error.empty() && args.empty()) {
         if (!CanShowWindows())

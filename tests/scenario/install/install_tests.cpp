@@ -297,6 +297,9 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
         EXPECT_EQ(Str(box, "caption"), "Glimmora reader") << r.transcriptText;
         EXPECT_NE(Str(box, "text").find(folder), std::string::npos) << r.transcriptText;
         EXPECT_EQ(r.transcript.trail("answer"), (std::vector<std::string>{"answer IDOK"}));
+        // Drawn in the reader's grey 3-D look, which the 3-D controls give.
+        EXPECT_EQ(r.transcript.trail("ctl3d"),
+                  (std::vector<std::string>{"ctl3d Ctl3dRegister", "ctl3d Ctl3dAutoSubclass"}));
     }
     fs::remove(root_.file("work/transcript.jsonl"));
     ProgramRun noIssueRun = launch({empty}, root_.file("elsewhere"));
