@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -86,20 +84,6 @@ std::string MissingNote(std::string_view name) {
            "\xE2\x80\x9D does not exist.</p>\n";
 }
 
-// A file the issue names, when it lies inside the issue folder (the current
-// directory): a name that leads out of it (an absolute one, ".." above it, a
-// link to a place outside) counts as a file that does not exist, so that no
-// byte from outside reaches the site.
-bool IssueFileExists(std::string_view name) {
-    if (!FileExists(name)) return false;
-    char folder[PATH_MAX], file[PATH_MAX];
-    if (!::realpath(".", folder) || !::realpath(ResolveIssueFile(name).c_str(), file)) return false;
-    std::string_view root(folder), path(file);
-    if (root == "/") return true;
-    return path.size() > root.size() && path.substr(0, root.size()) == root &&
-           path[root.size()] == '/';
-}
-
 class SiteWriter {
   public:
     SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log)
@@ -167,15 +151,15 @@ void SiteWriter::CheckArticleFiles() {
         for (int a = 1; a <= cat.articleCount; ++a) {
             const ArticleRecord& art = cat.articles[a - 1];
             std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view());
-            if (!IssueFileExists(art.firstFile.view())) ReportMissing(art.firstFile.view(), where);
-            if (TwoParts(art) && !IssueFileExists(art.secondFile.view()))
+            if (!FileExists(art.firstFile.view())) ReportMissing(art.firstFile.view(), where);
+            if (TwoParts(art) && !FileExists(art.secondFile.view()))
                 ReportMissing(art.secondFile.view(), where + ", part 2");
         }
     }
 }
 
 std::string SiteWriter::ShowText(std::string_view file, const std::string& where) {
-    switch (IssueFileExists(file) ? ReadArticleText(file) : ArticleRead::Missing) {
+    switch (ReadArticleText(file)) {
         case ArticleRead::Missing:
             ReportMissing(file, where);
             return MissingNote(file) + TextBlock({});
@@ -229,8 +213,7 @@ void SiteWriter::WriteMusic() {
         Track t;
         t.label = TrackName(n);
         std::string path = ResolveIssueFile(TrackName(n));
-        fds[n - 1] =
-            IssueFileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
         if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
         music_.push_back(t);
     }
@@ -309,7 +292,7 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
                 " part</a></p>\n";
     if (cat.kind == CategoryKind::Pcx) {
-        if (!IssueFileExists(file)) {
+        if (!FileExists(file)) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
@@ -344,7 +327,7 @@ void SiteWriter::WriteCategory(int k) {
         body = ShowText(cat.categoryFile.view(), where);
     } else {
         if (cat.kind == CategoryKind::Intro) {
-            if (!IssueFileExists(cat.categoryFile.view())) {
+            if (!FileExists(cat.categoryFile.view())) {
                 ReportMissing(cat.categoryFile.view(), where + ", intro page");
                 body += MissingNote(cat.categoryFile.view());
             } else {
