@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -24,34 +23,11 @@ namespace {
 
 constexpr char kEndOfData = 26;
 
-// The issue folder (the current directory) as a real path, ending in '/'.
-std::string IssueRoot() {
-    char buf[PATH_MAX];
-    if (!::realpath(".", buf)) return {};
-    std::string root(buf);
-    if (root.back() != '/') root += '/';
-    return root;
-}
-
-bool InsideFolder(const std::string& path, const std::string& root) {
-    if (root.empty()) return false;
-    char buf[PATH_MAX];
-    if (!::realpath(path.c_str(), buf)) return false;
-    return std::strncmp(buf, root.c_str(), root.size()) == 0;
-}
-
-// Opens an issue file for reading when it is an ordinary file inside the
-// folder, giving its size; -1 otherwise. A bare name that is no symbolic link
-// is inside by itself; anything else is checked against the folder's real path.
-int OpenInsideIssue(const std::string& path, const std::string& root, off_t& size) {
-    if (path.empty()) return -1;
-    bool bare = path.find('/') == std::string::npos && path != "." && path != "..";
-    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    int fd = bare ? ::open(path.c_str(), flags | O_NOFOLLOW) : -1;
-    if (fd < 0 && (!bare || errno == ELOOP)) {
-        if (!InsideFolder(path, root)) return -1;
-        fd = ::open(path.c_str(), flags);
-    }
+// Opens a file that ResolveInsideIssue found inside the issue folder, when it
+// is an ordinary file, giving its size; -1 otherwise. Non-blocking, so that a
+// FIFO of that name cannot hold the search up.
+int OpenIssueFile(const std::string& path, off_t& size) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -79,12 +55,11 @@ std::size_t ReadMore(int fd, char* buf, std::size_t got, std::size_t want) {
 // (missing, larger than the largest article); the data ends at a character
 // 26. The whole lines of the file's first part are searched first, so that a
 // text that matches early is not read to its end.
-bool SearchShownFile(const std::string& path, const std::string& root, char* buf,
-                     const std::vector<std::string>& words, const ShownTextRules& rules,
-                     std::string& shownLine) {
+bool SearchShownFile(const std::string& path, char* buf, const std::vector<std::string>& words,
+                     const ShownTextRules& rules, std::string& shownLine) {
     constexpr std::size_t kFirstPart = 8192;
     off_t fileSize = 0;
-    int fd = OpenInsideIssue(path, root, fileSize);
+    int fd = OpenIssueFile(path, fileSize);
     if (fd < 0) return false;
     if (fileSize > static_cast<off_t>(kLargestArticle)) {
         ::close(fd);
@@ -112,10 +87,10 @@ bool SearchShownFile(const std::string& path, const std::string& root, char* buf
 }
 
 // The first ten lines of an intro page, read as the intro dialog reads them.
-bool ReadIntroPage(const std::string& path, const std::string& root, std::string& page) {
+bool ReadIntroPage(const std::string& path, std::string& page) {
     page.clear();
     off_t size = 0;
-    int fd = OpenInsideIssue(path, root, size);
+    int fd = OpenIssueFile(path, size);
     if (fd < 0) return false;
     ::close(fd);
     TextFile file(path);
@@ -189,7 +164,6 @@ std::vector<SearchedText> IssueSearchTexts() {
 std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
     std::vector<FoundText> found;
     if (words.empty()) return found;
-    const std::string root = IssueRoot();
     const ShownTextRules rules{ShortText::capacity(), kArticleBufferSize - 1};
     // The first matching line of each file read (by the file found for its
     // name), so that a file named twice is read once.
@@ -203,19 +177,22 @@ std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
             std::size_t a = 0, b = 0;
             if (LineHoldsWords(t.caption, words, a, b)) line = t.caption;
         } else if (t.kind == FoundKind::IntroPage) {
-            std::string path = ResolveIssueFile(t.file);
-            auto [it, fresh] = pages.try_emplace(path);
-            if (fresh && ReadIntroPage(path, root, page)) {
+            // A name that leads out of the issue folder names no text of it.
+            std::optional<std::string> path = ResolveInsideIssue(t.file);
+            if (!path) continue;
+            auto [it, fresh] = pages.try_emplace(*path);
+            if (fresh && ReadIntroPage(*path, page)) {
                 TextMatch m;
                 if (FindInShownText(page, words, 0, false, m))
                     it->second = page.substr(m.lineStart, m.lineEnd - m.lineStart);
             }
             line = it->second;
         } else {
-            std::string path = ResolveIssueFile(t.file);
-            auto [it, fresh] = texts.try_emplace(path);
+            std::optional<std::string> path = ResolveInsideIssue(t.file);
+            if (!path) continue;
+            auto [it, fresh] = texts.try_emplace(*path);
             std::string shown;
-            if (fresh && SearchShownFile(path, root, buf.data(), words, rules, shown))
+            if (fresh && SearchShownFile(*path, buf.data(), words, rules, shown))
                 it->second = std::move(shown);
             line = it->second;
         }
