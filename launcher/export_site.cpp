@@ -22,12 +22,6 @@
 namespace site {
 namespace {
 
-// The captions the reader gives its issue texts; the next-issue text has
-// no dialog of its own in the reader.
-constexpr std::string_view kWelcomeCaption = "Welcome to this issue...";
-constexpr std::string_view kFarewellCaption = "Last words...";
-constexpr std::string_view kNextCaption = "Next issue...";
-constexpr std::string_view kTooLarge = "Sorry, the selected article is too large for the Notebook!";
 constexpr int kMenuGroupId = 101;
 constexpr int kTracks = 3;
 
@@ -168,7 +162,7 @@ std::string SiteWriter::ShowText(std::string_view file, const std::string& where
                          "glimmora export: the file \"%s\" is larger than %zu bytes; its page "
                          "says so, as the reader does (%s)\n",
                          Utf8(file).c_str(), kLargestArticle, where.c_str());
-            return "<p class=\"note\">" + LabelHtml(kTooLarge) + "</p>\n" + TextBlock({});
+            return "<p class=\"note\">" + LabelHtml(kTooLargeMessage) + "</p>\n" + TextBlock({});
         case ArticleRead::Loaded:
             break;
     }
@@ -255,7 +249,7 @@ void SiteWriter::WriteIndex() {
     body += "</ul>\n</nav>\n";
     std::string title = LabelHtml(IssueTitle.view());
     Page(kIndex, "", title.empty() ? "Glimmora" : title, body,
-         {{kNextPage, LabelHtml(kNextCaption)}, {kFarewellPage, LabelHtml(kFarewellCaption)}});
+         {{kNextPage, LabelHtml(kNextIssueCaption)}, {kFarewellPage, LabelHtml(kFarewellCaption)}});
 }
 
 void SiteWriter::WriteIssueText(const char* page, std::string_view caption, std::string_view file) {
@@ -362,7 +356,7 @@ ExportResult SiteWriter::Run() {
         progress_.Done("glimmora export: category " + std::to_string(k) + " of " +
                        std::to_string(kCategoryCount) + " written (" + CategoryPlain(k) + ")");
     }
-    WriteIssueText(kNextPage, kNextCaption, "NEXT.TXT");
+    WriteIssueText(kNextPage, kNextIssueCaption, "NEXT.TXT");
     WriteIssueText(kFarewellPage, kFarewellCaption, "EXIT.TXT");
     return result_;
 }

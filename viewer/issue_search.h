@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kWelcomeCaption = "Welcome to this issue...";
-inline constexpr const char* kNextIssueCaption = "Next issue...";
-inline constexpr const char* kFarewellCaption = "Last words...";
-
 // What a text is and how the reader opens it.
 enum class FoundKind {
     IssueText,     // the welcome, next-issue or farewell text: its file, in VIEWER

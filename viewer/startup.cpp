@@ -70,9 +70,9 @@ void RunViewer(std::string_view commandLine) {
     CreateMemoryBlocks();
     ReadCatalogue();
 
-    ShowTextDialog("INTRO.TXT", "Welcome to this issue...", nullptr, true);
+    ShowTextDialog("INTRO.TXT", kWelcomeCaption, nullptr, true);
     RunDialog("MAIN", nullptr, &MainMenuProc);
-    ShowTextDialog("EXIT.TXT", "Last words...", nullptr, true);
+    ShowTextDialog("EXIT.TXT", kFarewellCaption, nullptr, true);
 
     ReleaseMemoryBlocks();
     Ctl3dUnregister(ProgramInstance());

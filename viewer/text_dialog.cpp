@@ -85,8 +85,7 @@ void LoadArticleText(HWND dialog) {
             return;
         case ArticleRead::TooLarge:
             MessageBeep(0);
-            MessageBox(dialog, "Sorry, the selected article is too large for the Notebook!",
-                       "Unusual Error", MB_OK | MB_ICONHAND);
+            MessageBox(dialog, kTooLargeMessage, "Unusual Error", MB_OK | MB_ICONHAND);
             return;
         case ArticleRead::Loaded:
             SetDlgItemText(dialog, kTextBoxId, ArticleBuffer);

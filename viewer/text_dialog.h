@@ -12,6 +12,14 @@ inline constexpr int kTextBoxId = 101;
 inline constexpr int kPrintId = 103;
 inline constexpr std::size_t kLargestArticle = 40000;
 
+// The captions of the issue's own texts (INTRO.TXT, NEXT.TXT, EXIT.TXT), and
+// what the viewer says of a file larger than kLargestArticle.
+inline constexpr const char* kWelcomeCaption = "Welcome to this issue...";
+inline constexpr const char* kNextIssueCaption = "Next issue...";
+inline constexpr const char* kFarewellCaption = "Last words...";
+inline constexpr const char* kTooLargeMessage =
+    "Sorry, the selected article is too large for the Notebook!";
+
 extern ShortText TextDialogFile;
 extern ShortText TextDialogTitle;
 
