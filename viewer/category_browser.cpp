@@ -49,18 +49,22 @@ void OpenChosenArticle(HWND dialog) {
         return;
     }
     CurrentArticle = static_cast<std::int16_t>(found);
-    const ArticleRecord& article = Article(CurrentCategory, CurrentArticle);
-    if (!(article.secondFile == "NUL")) {
-        int part = RunDialog("SPLITINTWO", dialog, &SimpleDialogProc);
-        if (part == IDCANCEL) return;
-        OpenFile(dialog, article,
-                 part == kFirstPartId ? article.firstFile.view() : article.secondFile.view());
-    } else {
-        OpenFile(dialog, article, article.firstFile.view());
-    }
+    OpenArticle(dialog);
 }
 
 }  // namespace
+
+void OpenArticle(HWND owner) {
+    const ArticleRecord& article = Article(CurrentCategory, CurrentArticle);
+    if (!(article.secondFile == "NUL")) {
+        int part = RunDialog("SPLITINTWO", owner, &SimpleDialogProc);
+        if (part == IDCANCEL) return;
+        OpenFile(owner, article,
+                 part == kFirstPartId ? article.firstFile.view() : article.secondFile.view());
+    } else {
+        OpenFile(owner, article, article.firstFile.view());
+    }
+}
 
 int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
     TextFile file(name);

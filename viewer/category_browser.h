@@ -26,5 +26,9 @@ int ReadIntroLines(std::string_view file, ShortText (&lines)[kIntroLines]);
 int ShowIntro(HWND owner);
 BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL CategoryDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+// Opens article CurrentArticle of CurrentCategory over owner, as the list
+// does: SPLITINTWO asks which part of an article of two files, then a picture
+// goes to the paint program and a text to VIEWER.
+void OpenArticle(HWND owner);
 // Starts the paint program on a picture file of the issue.
 void RunPaintProgram(std::string_view file);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue.h"
 #include "category_browser.h"
 #include "centre_window.h"
 #include "dialog_helpers.h"
@@ -72,17 +71,9 @@ void OpenText(HWND dialog, const FoundText& f) {
         case FoundKind::IntroPage:
             if (ShowIntro(dialog) == 1) RunDialog("CATEGORY", dialog, &CategoryDialogProc);
             return;
-        case FoundKind::Picture: {
-            const ArticleRecord& art = Article(t.category, t.article);
-            if (art.secondFile == "NUL") {
-                RunPaintProgram(art.firstFile.view());
-                return;
-            }
-            int part = RunDialog("SPLITINTWO", dialog, &SimpleDialogProc);
-            if (part == IDCANCEL) return;
-            RunPaintProgram(part == kFirstPartId ? art.firstFile.view() : art.secondFile.view());
+        case FoundKind::Picture:
+            OpenArticle(dialog);
             return;
-        }
     }
 }
 
