@@ -7,19 +7,6 @@ namespace {
 
 constexpr char32_t kBlock = 0x2588;
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // One character as the dialogs show it, escaped for HTML unless plain.
 void AppendShown(std::string& out, unsigned char c, bool plain = false) {
     switch (plain ? 0 : c) {
@@ -40,7 +27,7 @@ void AppendShown(std::string& out, unsigned char c, bool plain = false) {
     }
     char32_t u = cp1252::ToUnicode(c);
     bool control = (u < 0x20 && u != '\t') || (u >= 0x7F && u < 0xA0);
-    AppendUtf8(out, control ? kBlock : u);
+    cp1252::AppendUtf8(out, control ? kBlock : u);
 }
 
 std::string_view UpToZero(std::string_view text) {
