@@ -17,6 +17,7 @@
 #include "core/file_lookup.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
+#include "startup.h"
 #include "text_dialog.h"
 
 namespace launcher {
@@ -26,9 +27,6 @@ constexpr const char* kCatalogue = "GLIMMORA.CFG";
 constexpr std::string_view kEndLine = "$$END$$";
 constexpr const char* kRequiredTexts[] = {"INTRO.TXT", "EXIT.TXT"};
 constexpr const char* kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
-// Files every issue holds; the reader stops at start-up without one.
-constexpr const char* kRequiredFiles[] = {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT",
-                                          "1.MOD",     "2.MOD",    "3.MOD"};
 
 constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
 constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();

@@ -21,8 +21,6 @@ double WindowsVersion = 0;
 
 namespace {
 
-constexpr const char* kRequiredFiles[] = {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT",
-                                          "1.MOD",     "2.MOD",    "3.MOD"};
 constexpr int kOutOfMemory = 203;
 
 void CreateMemoryBlocks() {
