@@ -1,13 +1,10 @@
 #include "check_issue.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
-#include <sstream>
 
 #include "catalogue.h"
 #include "category_browser.h"
@@ -16,6 +13,7 @@
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
 #include "core/io_error.h"
+#include "core/regular_file.h"
 #include "core/text_file.h"
 #include "startup.h"
 #include "text_dialog.h"
@@ -59,17 +57,11 @@ bool IsBareName(std::string_view name) {
     return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
-std::string ReadWhole(std::string_view name) {
-    std::ifstream in(ResolveIssueFile(name), std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-long long SizeOf(std::string_view name) {
-    struct stat st;
-    if (::stat(ResolveIssueFile(name).c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_size);
+// An issue file read whole unless it is larger than maxBytes; a file that is
+// not there or no regular file gives no bytes.
+regular_file::Contents ReadIssueFile(
+    std::string_view name, std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
+    return regular_file::Read(ResolveIssueFile(name), maxBytes);
 }
 
 // Blanks (spaces and tabs) off both ends, letters in capitals.
@@ -268,12 +260,15 @@ void CheckText(const TextUseOf& text, std::vector<Problem>& problems) {
     auto add = [&](int line, std::string what) {
         problems.push_back({file, line, std::move(what)});
     };
-    if (text.use == TextUse::Shown && SizeOf(text.name) > static_cast<long long>(kLargestArticle)) {
-        add(0, std::to_string(SizeOf(text.name)) + " bytes: the reader refuses texts over " +
+    regular_file::Contents contents = text.use == TextUse::Shown
+                                          ? ReadIssueFile(text.name, kLargestArticle)
+                                          : ReadIssueFile(text.name);
+    if (contents.status == regular_file::Status::TooLarge) {
+        add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
                    std::to_string(kLargestArticle) + " bytes and shows an empty page");
         return;
     }
-    TextShape shape = ShapeOf(ReadWhole(text.name));
+    TextShape shape = ShapeOf(contents.bytes);
     if (shape.unixLineEnds()) {
         add(1,
             "lines end with line feeds alone, no carriage returns: the reader shows the "
@@ -304,7 +299,7 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
         if (FileExists(name)) texts.push_back({name, TextUse::Shown});
 
     CatalogueWalk walk(out);
-    walk.setLastLine(static_cast<int>(ShapeOf(ReadWhole(kCatalogue)).lineLengths.size()));
+    walk.setLastLine(static_cast<int>(ShapeOf(ReadIssueFile(kCatalogue).bytes).lineLengths.size()));
     walk.run();
     std::set<std::string> seen;
     std::vector<TextUseOf> unique;
