@@ -6,24 +6,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/cp1252.h"
+
 namespace {
 
 constexpr char kLineEnd = '\r';
 
-constexpr std::array<unsigned char, 256> kFold = [] {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-        int c = i;
-        if ((i >= 'A' && i <= 'Z') || (i >= 0xC0 && i <= 0xDE && i != 0xD7))
-            c = i + 0x20;
-        else if (i == 0x8A || i == 0x8C || i == 0x8E)  // Š Œ Ž
-            c = i + 0x10;
-        else if (i == 0x9F)  // Ÿ
-            c = 0xFF;
-        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(c);
-    }
-    return t;
-}();
+// Every byte in lower case: the table is looked up for each byte searched.
+constexpr const std::array<unsigned char, 256>& kFold = cp1252::kLowerCase;
 
 unsigned char Folded(char c) {
     return kFold[static_cast<unsigned char>(c)];

@@ -20,21 +20,12 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The letters of Windows-1252 in one case: A-Z, the accented capitals of
-// U+00C0..U+00DE and the four capitals of the 0x80..0x9F row.
+// The letters of Windows-1252 in one case (cp1252::kLowerCase); every other
+// character as it is.
 char32_t FoldCase(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    switch (c) {
-        case 0x0160:  // S with caron
-        case 0x0152:  // ligature OE
-        case 0x017D:  // Z with caron
-            return c + 1;
-        case 0x0178:  // Y with diaeresis
-            return 0x00FF;
-        default:
-            return c;
-    }
+    unsigned char code = 0;
+    if (!cp1252::FromUnicode(c, code)) return c;
+    return cp1252::ToUnicode(cp1252::kLowerCase[code]);
 }
 
 // The code points of a UTF-8 name; none for bytes that are not UTF-8.
