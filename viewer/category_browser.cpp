@@ -83,6 +83,22 @@ int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
     return n;
 }
 
+void OpenCategory(HWND owner, int k) {
+    CurrentCategory = static_cast<std::int16_t>(k);
+    const CategoryRecord& cat = Category(k);
+    switch (cat.kind) {
+        case CategoryKind::ShowOnly:
+            ShowTextDialog(cat.categoryFile.view(), cat.title.view(), owner, false);
+            return;
+        case CategoryKind::Intro:
+            if (ShowIntro(owner) == IDOK) RunDialog("CATEGORY", owner, &CategoryDialogProc);
+            return;
+        default:
+            RunDialog("CATEGORY", owner, &CategoryDialogProc);
+            return;
+    }
+}
+
 int ShowIntro(HWND owner) {
     return RunDialog("INTRO", owner, &IntroDialogProc);
 }

@@ -22,6 +22,10 @@ inline constexpr int kIntroLines = 10;
 // lines; gives how many the file has (at most ten). A file that cannot be
 // read ends the program with the run-time error box.
 int ReadIntroLines(std::string_view file, ShortText (&lines)[kIntroLines]);
+// Opens category k (1..12) over owner, as its menu button does: a show-only
+// category's text in VIEWER, an intro category's INTRO and on OK its list,
+// any other its list (CATEGORY).
+void OpenCategory(HWND owner, int k);
 // Runs INTRO; gives 1 for OK, 2 for Cancel, Escape or Close.
 int ShowIntro(HWND owner);
 BOOL IntroDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

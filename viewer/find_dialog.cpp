@@ -69,7 +69,7 @@ void OpenText(HWND dialog, const FoundText& f) {
             SelectOnOpen = false;
             return;
         case FoundKind::IntroPage:
-            if (ShowIntro(dialog) == 1) RunDialog("CATEGORY", dialog, &CategoryDialogProc);
+            OpenCategory(dialog, t.category);
             return;
         case FoundKind::Picture:
             OpenArticle(dialog);

@@ -6,28 +6,7 @@
 #include "dialog_helpers.h"
 #include "find_dialog.h"
 #include "music.h"
-#include "text_dialog.h"
 #include "ui/user.h"
-
-namespace {
-
-void OpenCategory(HWND menu, int k) {
-    CurrentCategory = static_cast<std::int16_t>(k);
-    const CategoryRecord& cat = Category(k);
-    switch (cat.kind) {
-        case CategoryKind::ShowOnly:
-            ShowTextDialog(cat.categoryFile.view(), cat.title.view(), menu, false);
-            return;
-        case CategoryKind::Intro:
-            if (ShowIntro(menu) == IDOK) RunDialog("CATEGORY", menu, &CategoryDialogProc);
-            return;
-        default:
-            RunDialog("CATEGORY", menu, &CategoryDialogProc);
-            return;
-    }
-}
-
-}  // namespace
 
 BOOL MainMenuProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     if (HandleFindMessage(dialog, msg, wParam, FindHost::Menu)) return FALSE;
