@@ -4,7 +4,8 @@
 //     that a scripted run never prints on a real printer by accident;
 //   - else the system's default CUPS queue ("queue,CUPS,CUPS:");
 //   - else, with no default queue, the PDF printer that writes a new file in
-//     the user's documents folder ("PDF,PDF,PDF:").
+//     the user's documents folder ("PDF,PDF,PDF:"); so too when Qt's print
+//     support, which knows the default queue, cannot be loaded.
 #pragma once
 
 #include <optional>

@@ -5,8 +5,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextLayout>
 #include <algorithm>
 #include <ctime>
@@ -17,6 +15,7 @@
 #include "gdi/pdf_page.h"
 #include "gdi/print_report.h"
 #include "gdi/qt_app.h"
+#include "gdi/queue_printer.h"
 
 namespace gdi {
 namespace {
@@ -32,20 +31,22 @@ QString FromCp1252(std::string_view text) {
 
 class QtPrinterDevice : public Device {
   public:
-    // A PDF printer when pdf is given, else the queue's printer.
-    QtPrinterDevice(const QPrinterInfo* queue, std::optional<PdfTarget> pdf)
-        : printer_(QPrinter::HighResolution), pdf_(std::move(pdf)) {
-        if (pdf_) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setResolution(kPdfResolution);
-            printer_.setPageLayout(PdfPageLayout());
-        } else {
-            printer_.setPrinterName(queue->printerName());
-        }
-        font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font_.setStyleHint(QFont::Monospace);
-        font_.setPointSize(kFontPoints);
-        metrics_.emplace(font_, &printer_);
+    // The queue's printer.
+    explicit QtPrinterDevice(std::unique_ptr<QueuePrinter> queue)
+        : queue_(std::move(queue)), page_(queue_->paintRect()) {
+        SetUpFont(queue_->paintDevice());
+    }
+
+    // A PDF printer. Until a document begins, a writer without a file stands
+    // in for the document's writer: it measures at the same resolution.
+    explicit QtPrinterDevice(PdfTarget pdf)
+        : pdf_(std::move(pdf)),
+          layout_(PdfPageLayout()),
+          page_(layout_.paintRectPixels(kPdfResolution)),
+          measure_(std::make_unique<QPdfWriter>(static_cast<QIODevice*>(nullptr))) {
+        measure_->setResolution(kPdfResolution);
+        measure_->setPageLayout(layout_);
+        SetUpFont(measure_.get());
     }
 
     ~QtPrinterDevice() override {
@@ -53,9 +54,8 @@ class QtPrinterDevice : public Device {
     }
 
     int Caps(int index) override {
-        QRect page = printer_.pageLayout().paintRectPixels(printer_.resolution());
-        if (index == HORZRES) return page.width();
-        if (index == VERTRES) return page.height();
+        if (index == HORZRES) return page_.width();
+        if (index == VERTRES) return page_.height();
         return 0;
     }
 
@@ -84,7 +84,7 @@ class QtPrinterDevice : public Device {
         QString s = FromCp1252(text);
         int height = metrics_->height();
         if (s.isEmpty() || maxWidth < 0) return {0, {0, height}};
-        QTextLayout layout(s, font_, &printer_);
+        QTextLayout layout(s, font_, measureDevice_);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -118,13 +118,13 @@ class QtPrinterDevice : public Device {
             if (!file_) return SP_ERROR;
             writer_.emplace(file_->device());
             writer_->setResolution(kPdfResolution);
-            writer_->setPageLayout(printer_.pageLayout());
+            writer_->setPageLayout(layout_);
             writer_->setTitle(FromCp1252(title));
             writer_->setCreator(QStringLiteral("Glimmora reader"));
             begun = painter_.begin(&*writer_);
         } else {
-            printer_.setDocName(FromCp1252(title));
-            begun = painter_.begin(&printer_);
+            queue_->setDocName(FromCp1252(title));
+            begun = painter_.begin(queue_->paintDevice());
         }
         if (!begun) {
             DropFile();
@@ -156,19 +156,28 @@ class QtPrinterDevice : public Device {
     }
 
     void Abort() override {
-        if (!file_) printer_.abort();
+        if (queue_) queue_->abort();
         if (painter_.isActive()) painter_.end();
         DropFile();
     }
 
   private:
+    // The printer's default font, measured on what the device prints on.
+    void SetUpFont(QPaintDevice* device) {
+        measureDevice_ = device;
+        font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font_.setStyleHint(QFont::Monospace);
+        font_.setPointSize(kFontPoints);
+        metrics_.emplace(font_, device);
+    }
+
     // The page that the last NEWFRAME ended is followed by a new one only when
     // something is drawn on it or it is ended in turn; so ENDDOC right after a
     // NEWFRAME adds no page.
     bool OpenPendingPage() {
         if (!pageEnded_) return true;
         pageEnded_ = false;
-        if (!(writer_ ? writer_->newPage() : printer_.newPage())) return false;
+        if (!(writer_ ? writer_->newPage() : queue_->newPage())) return false;
         ++pages_;
         return true;
     }
@@ -179,7 +188,7 @@ class QtPrinterDevice : public Device {
             ReportPrintedPdf(
                 QFileInfo(QString::fromStdString(pdf)).absoluteFilePath().toStdString(), pages_);
         } else {
-            std::string queue = printer_.printerName().toStdString();
+            std::string queue = queue_->name().toStdString();
             ReportPrintedQueue(queue, NewestJobOf(queue), pages_);
         }
     }
@@ -201,11 +210,15 @@ class QtPrinterDevice : public Device {
         file_.reset();
     }
 
-    QPrinter printer_;  // the queue's printer; for a PDF only its page layout
+    std::unique_ptr<QueuePrinter> queue_;  // the queue's printer; none for a PDF
+    std::optional<PdfTarget> pdf_;
+    QPageLayout layout_;                   // the PDF's page
+    QRect page_;                           // the printable area, in device units
+    std::unique_ptr<QPdfWriter> measure_;  // a PDF's stand-in writer
+    QPaintDevice* measureDevice_ = nullptr;
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
-    std::optional<PdfTarget> pdf_;
     std::unique_ptr<PdfFile> file_;     // the PDF's file while a document is printed
     std::optional<QPdfWriter> writer_;  // writes the document into file_
     bool pageEnded_ = false;
@@ -217,14 +230,14 @@ class QtPrinterDevice : public Device {
 std::unique_ptr<Device> MakeQueueDevice(const std::string& queue) {
     EnsureGuiApplication();
     if (queue.empty()) return nullptr;
-    QPrinterInfo info = QPrinterInfo::printerInfo(FromCp1252(queue));
-    if (info.isNull()) return nullptr;
-    return std::make_unique<QtPrinterDevice>(&info, std::nullopt);
+    std::unique_ptr<QueuePrinter> printer = OpenQueuePrinter(FromCp1252(queue));
+    if (!printer) return nullptr;
+    return std::make_unique<QtPrinterDevice>(std::move(printer));
 }
 
 std::unique_ptr<Device> MakePdfDevice(const PdfTarget& target) {
     EnsureGuiApplication();
-    return std::make_unique<QtPrinterDevice>(nullptr, target);
+    return std::make_unique<QtPrinterDevice>(target);
 }
 
 }  // namespace gdi

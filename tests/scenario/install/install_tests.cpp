@@ -225,6 +225,50 @@ TEST_F(Installed, TheReaderAndTheRemoteFindTheirHelpersInLibexec) {
     }
 }
 
+// Qt's print support is a module among the helpers, which the reader does not
+// link: a print on a queue loads it from there. A copy of the reader with no
+// module beside it or in ../libexec/glimmora/ says so on such a print, and the
+// print fails as on a printer that cannot be had.
+TEST_F(Installed, APrintOnAQueueFindsThePrintModuleAmongTheHelpers) {
+    EXPECT_TRUE(fs::is_regular_file(helper(PRINT_MODULE)));
+    EXPECT_FALSE(fs::exists(bin(PRINT_MODULE)));
+    std::string needed;
+    ASSERT_EQ(Shell("readelf -d '" + bin("glimview") + "'", needed), 0) << needed;
+    EXPECT_NE(needed.find("libQt6Core"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("libQt6PrintSupport"), std::string::npos) << needed;
+
+    const std::string issue = sampleIssue();
+    std::ofstream(root_.file("queue.ini")) << "[windows]\ndevice=Nowhere,CUPS,CUPS:\n";
+    const std::string lonely = root_.file("lonely");
+    fs::create_directories(lonely);
+    fs::copy_file(bin("glimview"), lonely + "/glimview");
+    struct Case {
+        const char* name;
+        std::string program;
+        bool moduleFound;
+    } cases[] = {
+        {"the installed reader", bin("glimview"), true},
+        {"a copy of the reader alone", lonely + "/glimview", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(root_.file("work/transcript.jsonl"));
+        ProgramRun run = launch({}, issue);
+        run.programPath = c.program;
+        run.script = "press 103\nanswer yes\nanswer ok\n";
+        run.env["GLIMMORA_PROFILE"] = root_.file("queue.ini");
+        run.env["CUPS_SERVER"] = root_.file("no-scheduler.sock");
+        run.captureOutput = true;
+        RunResult r = run.run();
+        EXPECT_EQ(r.exitCode, 232) << r.transcriptText;
+        EXPECT_NE(r.transcriptText.find(R"("op":"CreateDC","driver":"CUPS","device":"Nowhere")"),
+                  std::string::npos)
+            << r.transcriptText;
+        EXPECT_EQ(r.err.find("cannot load the print module") != std::string::npos, !c.moduleFound)
+            << r.err;
+    }
+}
+
 TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
     const std::string issue = sampleIssue();
     const std::string parent = root_.path();
