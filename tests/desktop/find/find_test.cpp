@@ -16,23 +16,9 @@
 #include "find_walk.h"
 #include "scenario.h"
 #include "temp_issue.h"
+#include "walk_notes.h"
 
 namespace {
-
-std::map<std::string, QJsonObject> ReadObservations(const std::string& path,
-                                                    std::vector<std::string>& errors) {
-    std::map<std::string, QJsonObject> seen;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (o.contains("error"))
-            errors.push_back(Str(o, "step") + ": " + Str(o, "error"));
-        else
-            seen[Str(o, "step")] = o;
-    }
-    return seen;
-}
 
 std::vector<std::string> Strings(const QJsonValue& v) {
     std::vector<std::string> out;
@@ -54,9 +40,7 @@ TEST(FindOnTheDesktop, FindsOpensAndStepsThroughMatchesWithKeys) {
     s.timeoutSeconds = 120;
     RunResult r = s.run();
 
-    std::vector<std::string> errors;
-    auto seen = ReadObservations(notes, errors);
-    for (const auto& e : errors) ADD_FAILURE() << "the walk stopped at " << e;
+    auto seen = ReadWalkNotes(notes);
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
 
     // FIND opens with the keyboard in its edit box, a real line edit.

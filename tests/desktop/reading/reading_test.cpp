@@ -19,24 +19,9 @@
 #include "reading_walk.h"
 #include "scenario.h"
 #include "temp_issue.h"
+#include "walk_notes.h"
 
 namespace {
-
-std::map<std::string, QJsonObject> ReadObservations(const std::string& path,
-                                                    std::vector<std::string>& errors) {
-    std::map<std::string, QJsonObject> seen;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        std::string step = Str(o, "step");
-        if (o.contains("error"))
-            errors.push_back(step + ": " + Str(o, "error"));
-        else
-            seen[step] = o;
-    }
-    return seen;
-}
 
 using Lines = std::vector<std::string>;
 
@@ -104,9 +89,7 @@ TEST(ReadingOnTheDesktop, ReadsAnArticleFromTheMainMenuWithClicks) {
     s.timeoutSeconds = 120;
     RunResult r = s.run();
 
-    std::vector<std::string> errors;
-    auto seen = ReadObservations(notes, errors);
-    for (const auto& e : errors) ADD_FAILURE() << "the walk stopped at " << e;
+    auto seen = ReadWalkNotes(notes);
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
 
     // Each window in turn is the active one, where the keyboard goes: also
@@ -195,9 +178,7 @@ TEST(ReadingOnTheDesktop, ReadsEveryCategoryWithTheKeyboardAlone) {
     s.timeoutSeconds = 120;
     RunResult r = s.run();
 
-    std::vector<std::string> errors;
-    auto seen = ReadObservations(notes, errors);
-    for (const auto& e : errors) ADD_FAILURE() << "the walk stopped at " << e;
+    auto seen = ReadWalkNotes(notes);
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
     for (const auto& [step, o] : seen) {
         EXPECT_TRUE(o.value("active").toBool())
