@@ -13,6 +13,7 @@
 #include <map>
 
 #include "ui/icons.h"
+#include "ui/qt/qt_classic_style.h"
 #include "ui/qt/qt_icon.h"
 #include "ui/qt/qt_text.h"
 
@@ -60,8 +61,9 @@ void SetItems(QListWidget* list, const std::vector<std::string>& items,
         list->addItem(DisplayText(items[i]));
 }
 
-// A push button that draws the default button's heavy black border: a black
-// frame round the button while it is the one that Enter presses.
+// A push button that draws the default button's heavy border in a style
+// other than the classic one (which draws its own): a black frame round the
+// button while it is the one that Enter presses.
 class PushButtonWidget : public QPushButton {
   public:
     using QPushButton::QPushButton;
@@ -69,7 +71,7 @@ class PushButtonWidget : public QPushButton {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
-        if (!isDefault()) return;
+        if (!isDefault() || dynamic_cast<const ClassicStyle*>(style())) return;
         QPainter p(this);
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));

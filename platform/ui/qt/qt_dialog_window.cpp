@@ -13,6 +13,7 @@
 #include "ui/dialog_keys.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
 
 namespace ui::qt {
@@ -154,6 +155,7 @@ DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
         }
     }
     if (look3d) ApplyClassicLook(this);
+    ScaleByWholePixels(this);
     applyCaption();
     applyGeometry();
 }

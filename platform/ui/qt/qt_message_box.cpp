@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
 
 namespace ui::qt {
@@ -69,6 +70,7 @@ int RunMessageBox(HWND owner, const std::string& text, const char* caption, UINT
         box.setEscapeButton(ok);
     }
     if (look3d) ApplyClassicLook(&box);
+    ScaleByWholePixels(&box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (yes) return clicked == yes ? IDYES : IDNO;

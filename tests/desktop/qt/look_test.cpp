@@ -20,6 +20,7 @@
 
 #include "core/ctl3d.h"
 #include "desktop_fixture.h"
+#include "ui/qt/qt_classic_style.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(Look, TheThreeDControlsGiveTheClassicGreyLook) {
             if (look3d) {
                 EXPECT_EQ(window->palette().color(QPalette::Button), kButtonFace);
                 EXPECT_EQ(window->palette().color(QPalette::Window), kButtonFace);
-                EXPECT_EQ(button->style()->name(), QString("windows"));
+                EXPECT_NE(dynamic_cast<const ui::qt::ClassicStyle*>(button->style()), nullptr);
                 EXPECT_EQ(button->palette().color(QPalette::Button), kButtonFace);
                 QImage shot = desktop::Screenshot(dialog, "ABOUT-3d");
                 EXPECT_EQ(shot.pixelColor(2, shot.height() - 2), kButtonFace);
