@@ -163,12 +163,15 @@ BOOL FindDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendDlgItemMessage(dialog, kFindWordsId, EM_LIMITTEXT, kTypedRoom - 1, 0);
             return TRUE;
         case WM_COMMAND:
-            if (wParam == IDOK) {
-                // Enter: Find, or Open when the list has the focus.
-                if (GetDlgItemFocus(dialog) == kFindListId)
-                    OpenChosen(dialog);
-                else
-                    RunFind(dialog);
+            // Enter presses Find while the words have the focus, Open while
+            // the list has it.
+            if (wParam == kFindWordsId && HIWORD(static_cast<DWORD>(lParam)) == EN_SETFOCUS) {
+                SendMessage(dialog, DM_SETDEFID, IDOK, 0);
+            } else if (wParam == kFindListId &&
+                       HIWORD(static_cast<DWORD>(lParam)) == LBN_SETFOCUS) {
+                SendMessage(dialog, DM_SETDEFID, kFindOpenId, 0);
+            } else if (wParam == IDOK) {
+                RunFind(dialog);
             } else if (wParam == kFindOpenId) {
                 OpenChosen(dialog);
             } else if (wParam == IDCANCEL) {

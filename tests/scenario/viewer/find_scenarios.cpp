@@ -183,11 +183,13 @@ TEST(Find, ListsEachTextThatHoldsTheWordsInCatalogueOrder) {
         auto lists = r.transcript.all("items");
         ASSERT_FALSE(lists.empty());
         if (!c.beep) {
-            // The first match is selected and the focus is on the list.
+            // The first match is selected and the focus is on the list,
+            // where Enter presses Open.
             EXPECT_EQ(Int(lists.back(), "sel"), 0);
             auto focus = r.transcript.all("focus");
             ASSERT_FALSE(focus.empty());
             EXPECT_EQ(Int(focus.back(), "id"), 102);
+            EXPECT_EQ(Int(focus.back(), "default"), 103);
         }
     }
 }
