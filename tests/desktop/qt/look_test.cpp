@@ -60,6 +60,26 @@ TEST(Look, TheThreeDControlsGiveTheClassicGreyLook) {
     }
 }
 
+// The old modal frame: no minimise or maximise box, a size of its own.
+void ExpectModalFrame(const QWidget* window, const std::string& name) {
+    EXPECT_EQ(window->windowType(), Qt::Dialog) << name;
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << name;
+    EXPECT_EQ(window->size(), window->maximumSize()) << name;
+}
+
+TEST(Look, DialogsHaveTheModalFrame) {
+    for (const char* name :
+         {"MAIN", "ABOUT", "CATEGORY", "INTRO", "SPLITINTWO", "VIEWER", "WELCOMEANDLAST", "FIND"}) {
+        DialogScript script;
+        script.check = [name](HWND dialog) { ExpectModalFrame(desktop::WindowOf(dialog), name); };
+        desktop::RunDialog(name, nullptr, script);
+    }
+}
+
 TEST(Look, TextsAreShownFromWindows1252) {
     DialogScript script;
     script.init = [](HWND dialog) {
@@ -259,6 +279,7 @@ TEST_P(Box, AsksOverItsOwner) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->parentWidget(), desktop::WindowOf(dialog));
             EXPECT_EQ(box->palette().color(QPalette::Button), kButtonFace);
+            ExpectModalFrame(box, c.name);
             box->grab().save(QString(SCREENSHOT_DIR "/messagebox-") + c.name + ".png");
             EXPECT_EQ(box->windowTitle(), c.title);
             EXPECT_EQ(box->text(), QString::fromUtf8("Text \xE2\x82\xAC"));
