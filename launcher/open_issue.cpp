@@ -67,8 +67,11 @@ std::vector<std::string> RecentIssues() {
 }  // namespace
 
 int OpenIssue(const std::vector<std::string>& args) {
-    // The launcher's boxes are the reader's own, in its grey 3-D look.
+    // The launcher's boxes are the reader's own, in its grey 3-D look. Where
+    // a display is named but cannot be opened, the launcher ends as the reader
+    // would, with one line, before Qt would abort it.
     StartWindowing();
+    if (CanShowWindows()) RequireDisplay();
     Ctl3dRegister(ProgramInstance());
     Ctl3dAutoSubclass(ProgramInstance());
     Plan plan = PlanLaunch(args);

@@ -439,9 +439,13 @@ INSTANTIATE_TEST_SUITE_P(SpecialFiles, HostileIssue, testing::ValuesIn(SpecialFi
 
 // A desktop program started where no display can be opened: one line on
 // standard error, exit code 1, and nothing else done (no file tested, no music
-// started: the issue folder is empty, and no other event is written).
+// started: the issue folder is empty, and no other event is written; the
+// launcher writes no "start").
 HostileCase NoDisplayCase(std::string name, std::string program,
                           std::map<std::string, std::string> env, std::string tried) {
+    std::vector<std::string> trail{"error cannot open a display: " + tried, "exit 1"};
+    if (program != "glimmora") trail.insert(trail.begin(), "start");
+    const std::size_t events = trail.size();
     return HostileCase{std::move(name),
                        [program, env](HostileWorld& w) {
                            w.run.program = program;
@@ -453,9 +457,9 @@ HostileCase NoDisplayCase(std::string name, std::string program,
                            for (auto& [k, v] : env) w.run.env[k] = v;
                        },
                        1,
-                       {"start", "error cannot open a display: " + tried, "exit 1"},
-                       [](const HostileWorld&, const RunResult& r) {
-                           EXPECT_EQ(r.transcript.events.size(), 3u) << r.transcriptText;
+                       trail,
+                       [events](const HostileWorld&, const RunResult& r) {
+                           EXPECT_EQ(r.transcript.events.size(), events) << r.transcriptText;
                            EXPECT_EQ(LineCount(r.err), 1) << r.err;
                            EXPECT_EQ(LinesWith(r.err, "GLIMMORA_DRIVER=script"), 1);
                        }};
@@ -471,6 +475,10 @@ std::vector<HostileCase> NoDisplayRows() {
                       {{"WAYLAND_DISPLAY", "glimmora-no-compositor"}},
                       "WAYLAND_DISPLAY=\"glimmora-no-compositor\" names no Wayland compositor"),
         NoDisplayCase("ViewerOnXChosenWithoutDisplay", "glimview", {{"QT_QPA_PLATFORM", "xcb"}},
+                      "DISPLAY is not set (QT_QPA_PLATFORM=xcb)"),
+        NoDisplayCase("LauncherWithAnXDisplayOfNoServer", "glimmora", {{"DISPLAY", ":9173"}},
+                      "DISPLAY=\":9173\" names no X server that answers"),
+        NoDisplayCase("LauncherOnXChosenWithoutDisplay", "glimmora", {{"QT_QPA_PLATFORM", "xcb"}},
                       "DISPLAY is not set (QT_QPA_PLATFORM=xcb)"),
         NoDisplayCase("PictureProgramWithoutDisplayVariables", "pbrush", {},
                       "neither DISPLAY nor WAYLAND_DISPLAY is set"),
