@@ -456,8 +456,7 @@ HostileCase NoDisplayCase(std::string name, std::string program,
                                         {"SDL_VIDEODRIVER", ""}};
                            for (auto& [k, v] : env) w.run.env[k] = v;
                        },
-                       1,
-                       trail,
+                       1, trail,
                        [events](const HostileWorld&, const RunResult& r) {
                            EXPECT_EQ(r.transcript.events.size(), events) << r.transcriptText;
                            EXPECT_EQ(LineCount(r.err), 1) << r.err;
