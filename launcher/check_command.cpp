@@ -19,7 +19,9 @@ constexpr int kClean = 0;
 constexpr int kProblems = 1;
 constexpr int kNoIssue = 2;
 
-int Usage() {
+int Usage(const std::string& option = "") {
+    if (!option.empty())
+        std::fprintf(stderr, "glimmora check: there is no option %s.\n", option.c_str());
     std::fprintf(stderr,
                  "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora --help tells "
                  "more)\n");
@@ -69,8 +71,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--fix-line-ends")
             fix = true;
-        else if (a.size() > 2 && a.compare(0, 2, "--") == 0)
-            return Usage();
+        else if (a.size() > 1 && a[0] == '-')
+            return Usage(a);
         else
             folders.push_back(a);
     }
@@ -89,6 +91,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
+    if (problems.empty() && mended)
+        std::printf("%s: no problems found: the reader can read this issue.\n",
+                    plan.folder.c_str());
     std::fflush(stdout);
     return problems.empty() && mended ? kClean : kProblems;
 }
