@@ -50,6 +50,15 @@ void LimitFileSize() {
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// The number of lines of standard error that hold the text.
+int LinesWith(const std::string& text, const std::string& part) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos) ++n;
+    return n;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -80,7 +89,17 @@ HostileCase PrintCase(std::string name, std::string port, std::function<void(Hos
             w.run.script = std::string(kPrintWelcome) + "answer ok\n";
             if (more) more(w);
         },
-        exitCode, trail, check};
+        exitCode, trail,
+        [exitCode, check](const HostileWorld& w, const RunResult& r) {
+            // A failed print also says on standard error, in the run-time
+            // error's one line, which printer failed and the device's reason.
+            if (exitCode == 232) {
+                EXPECT_EQ(LinesWith(r.err, "Runtime error 232 at "), 1) << r.err;
+                EXPECT_EQ(LinesWith(r.err, ". Printing on the printer Out,PDF,"), 1) << r.err;
+                EXPECT_EQ(LinesWith(r.err, " failed: "), 1) << r.err;
+            }
+            if (check) check(w, r);
+        }};
 }
 
 std::vector<HostileCase> PrintFailureRows() {
@@ -264,15 +283,6 @@ HostileCase TrackCase(std::string name, std::function<void(HostileWorld&)> makeF
         1,
         {"start", "error the music file \"1.MOD\" is not a file (it is " + kind, "exit 1"},
         {}};
-}
-
-// The number of lines of standard error that hold the text.
-int LinesWith(const std::string& text, const std::string& part) {
-    int n = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(part) != std::string::npos) ++n;
-    return n;
 }
 
 // glimview with a profile that cannot be used: it is ignored with one
