@@ -74,6 +74,8 @@ void WriteDialogEnded(HWND dialog);
 void WriteTextSelection(HWND dialog, const Control& control);
 void WriteListItems(HWND dialog, const Control& control);
 void WriteFocus(HWND dialog);
+// "enable" when a control of a shown dialog is enabled or disabled.
+void WriteEnabled(HWND dialog, const Control& control);
 // "selchange" when a list box's selection changes in a shown dialog.
 void WriteSelectionChanged(HWND dialog, const Control& list);
 // "focus" when the focus moves to another button of a message box (no template,

@@ -109,6 +109,11 @@ BOOL IsWindowEnabled(HWND window);
 
 // The state of a modifier key while a key is handled: negative when it is down.
 short GetKeyState(WPARAM virtualKey);
+// Enables or disables a control of the dialog (as EnableWindow does for its
+// window); a disabled control takes no input. The focus leaves a control that
+// is disabled, for no control. FALSE for no such control.
+BOOL EnableDlgItem(HWND dialog, int id, BOOL enable);
+
 // The control of the dialog that has the focus (its id, 0 for none), and
 // moving the focus to one.
 int GetDlgItemFocus(HWND dialog);

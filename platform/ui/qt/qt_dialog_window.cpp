@@ -218,6 +218,17 @@ const Control* DialogWindow::mnemonicButton(char32_t c) const {
     return nullptr;
 }
 
+const Control* DialogWindow::labelledControl(char32_t c) const {
+    if (!c) return nullptr;
+    const auto& controls = window_->controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Static || Mnemonic(controls[i].text) != c) continue;
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            if (TakesFocus(controls[j])) return &controls[j];
+    }
+    return nullptr;
+}
+
 bool DialogWindow::focusIsButtonOrNone() const {
     const Control* control = window_->control(window_->focusId);
     return !control || control->kind == ControlKind::PushButton;
@@ -310,8 +321,11 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
     bool plain = typed && focusIsButtonOrNone();
     if (!alt && !plain) return false;
     const Control* button = mnemonicButton(KeyChar(event));
-    if (!button) return false;
-    return take(Input::Click, button->id);
+    if (button) return take(Input::Click, button->id);
+    // A label's mnemonic moves the focus to the control that follows it.
+    const Control* next = labelledControl(KeyChar(event));
+    if (!next) return false;
+    return take(Input::Focus, next->id);
 }
 
 bool DialogWindow::handleListMouse(QWidget* viewport, QMouseEvent* event) {
