@@ -14,6 +14,7 @@
 #include "recent_issues.h"
 #include "ui/folder_chooser.h"
 #include "ui/user.h"
+#include "viewer_resources.h"
 
 namespace launcher {
 namespace {
@@ -72,6 +73,8 @@ int OpenIssue(const std::vector<std::string>& args) {
     // would, with one line, before Qt would abort it.
     StartWindowing();
     if (CanShowWindows()) RequireDisplay();
+    // The reader's resources give the boxes and the chooser the program icon.
+    RegisterViewerResources();
     Ctl3dRegister(ProgramInstance());
     Ctl3dAutoSubclass(ProgramInstance());
     Plan plan = PlanLaunch(args);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/command_line.h"
 #include "core/cp1252.h"
@@ -17,6 +18,7 @@
 #include "core/program_info.h"
 #include "core/settings.h"
 #include "core/transcript.h"
+#include "embedded_files.h"
 #include "pcx_picture.h"
 #include "picture_window.h"
 
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    // The program icon of the reader's windows, built into this program.
+    for (std::size_t i = 0; i < kEmbeddedFileCount; ++i)
+        if (std::string_view(kEmbeddedFiles[i].name) == "ICON_1")
+            pbrush::UseWindowIcon(kEmbeddedFiles[i].data, kEmbeddedFiles[i].size);
     bool shownOk = pbrush::ShowPicture(
         *loaded.picture, shown, [&](SDL_Renderer*) { PictureEvent(name, path, *loaded.picture); },
         error);

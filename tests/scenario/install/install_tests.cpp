@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "program_run.h"
@@ -121,8 +122,9 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
     }
 }
 
-// On a real X display (Xvfb) the reader's dialogs and the picture program's
-// window carry the window class that the desktop entry names.
+// On a real X display (Xvfb) the reader's dialogs, the picture program's
+// window and the launcher's folder chooser carry the window class that the
+// desktop entry names, and one program icon, the same on each.
 TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     std::string out;
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
@@ -143,14 +145,20 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     std::ofstream(script) << "cd '" << issue << "'\n"
                           << "'" << bin("glimview") << "' & reader=$!\n"
                           << "'" << helper("pbrush") << "' RACING.PCX & picture=$!\n"
+                          << "(cd '" << root_.path() << "' && exec '" << bin("glimmora")
+                          << "') & chooser=$!\n"
                           << "for i in $(seq 300); do\n"
                           << "  n=$(xdotool search --onlyvisible --class '^" << wmClass
                           << "$' 2>/dev/null | wc -l)\n"
-                          << "  [ \"$n\" -ge 2 ] && break; sleep 0.1\n"
+                          << "  [ \"$n\" -ge 3 ] && break; sleep 0.1\n"
                           << "done\n"
-                          << "xdotool search --onlyvisible --class '^" << wmClass
-                          << "$' getwindowname %@\n"
-                          << "kill $reader $picture\n";
+                          << "for w in $(xdotool search --onlyvisible --class '^" << wmClass
+                          << "$'); do\n"
+                          << "  echo \"window $(xdotool getwindowname $w)\"\n"
+                          << "  echo \"icon $(xprop -id $w _NET_WM_ICON | md5sum)\"\n"
+                          << "  xprop -id $w _NET_WM_ICON | head -1\n"
+                          << "done\n"
+                          << "kill $reader $picture $chooser\n";
     int rc = Shell(
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
@@ -159,8 +167,19 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
             "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
-    EXPECT_NE(out.find("Welcome to this issue..."), std::string::npos) << out;
-    EXPECT_NE(out.find("RACING.PCX"), std::string::npos) << out;
+    EXPECT_NE(out.find("window Welcome to this issue..."), std::string::npos) << out;
+    EXPECT_NE(out.find("window RACING.PCX"), std::string::npos) << out;
+    std::set<std::string> icons;
+    int windows = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window ", 0) == 0) ++windows;
+        if (line.rfind("icon ", 0) == 0) icons.insert(line);
+    }
+    EXPECT_GE(windows, 3) << out;  // the chooser too
+    EXPECT_EQ(icons.size(), 1u) << out;
+    EXPECT_EQ(out.find("not found"), std::string::npos) << "a window without an icon\n" << out;
+    EXPECT_NE(out.find("Icon (32 x 32)"), std::string::npos) << out;
 }
 
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
