@@ -14,6 +14,7 @@
 #include "recent_issues.h"
 #include "ui/folder_chooser.h"
 #include "ui/user.h"
+#include "unpack/open_source.h"
 
 namespace launcher {
 namespace {
@@ -60,8 +61,24 @@ std::string CurrentFolder() {
 std::vector<std::string> RecentIssues() {
     std::vector<std::string> issues;
     for (std::string& folder : ReadRecentIssues())
-        if (HoldsCatalogue(folder)) issues.push_back(std::move(folder));
+        if (HoldsCatalogue(folder) || unpack::NamesSource(folder))
+            issues.push_back(std::move(folder));
     return issues;
+}
+
+// For an issue opened from an archive: the "unpack" event and the entries
+// left out. Gives what the recent issues remember: the archive (with the
+// issue's folder when it holds several), else the folder.
+std::string ReportUnpack(const unpack::Opened& archive, const std::string& folder) {
+    if (archive.source.empty()) return folder;
+    transcript::Event("unpack")
+        .utf8("source", archive.source)
+        .utf8("folder", folder)
+        .boolean("cached", archive.cached)
+        .emit();
+    for (const std::string& note : archive.notes)
+        std::fprintf(stderr, "glimmora: %s: %s\n", archive.source.c_str(), note.c_str());
+    return archive.name;
 }
 
 }  // namespace
@@ -83,7 +100,12 @@ int OpenIssue(const std::vector<std::string>& args) {
         if (!chosen) return 0;
         plan = PlanLaunch({*chosen});
     }
-    if (!plan.error.empty()) return Fail(plan.error, kNoIssue);
+    if (!plan.error.empty()) {
+        for (const std::string& line : unpack::IssueLines(plan.archive))
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return Fail(plan.error, kNoIssue);
+    }
+    const std::string read = ReportUnpack(plan.archive, plan.folder);
 
     auto viewer = FindViewer();
     if (!viewer)
@@ -94,7 +116,7 @@ int OpenIssue(const std::vector<std::string>& args) {
             "The folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kNoIssue);
 
-    RememberIssue(plan.folder);
+    RememberIssue(read);
     std::vector<char*> viewerArgv{viewer->data()};
     for (auto& a : plan.viewerArgs) viewerArgv.push_back(a.data());
     viewerArgv.push_back(nullptr);
