@@ -25,6 +25,8 @@ namespace {
 
 constexpr auto kMaxRunTime = std::chrono::seconds(60);
 constexpr std::size_t kMaxOutput = 16 * 1024;
+// Deeper than any floppy's folders: a directory that holds itself.
+constexpr int kMaxDepth = 32;
 
 std::string Capital(std::string s) {
     if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 0x20);
@@ -54,6 +56,7 @@ std::string FindMcopy() {
 struct Usage {
     std::size_t entries = 0;
     std::uint64_t bytes = 0;
+    int depth = 0;
 };
 
 Usage Measure(const std::string& dir) {
@@ -61,6 +64,7 @@ Usage Measure(const std::string& dir) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         ++u.entries;
+        u.depth = std::max(u.depth, it.depth());
         std::error_code sizeEc;
         if (it->is_regular_file(sizeEc)) {
             auto size = it->file_size(sizeEc);
@@ -68,6 +72,13 @@ Usage Measure(const std::string& dir) {
         }
     }
     return u;
+}
+
+Failure Cycle(const std::string& shown) {
+    return Make(Capital(shown) +
+                    " holds a folder that holds itself (a directory cycle); it is "
+                    "refused.",
+                true);
 }
 
 struct Run {
@@ -132,7 +143,9 @@ Run RunMcopy(const std::string& mcopy, const std::string& image, const std::stri
             break;
         }
         Usage u = Measure(out);
-        if (u.entries > kMaxEntries)
+        if (u.depth > kMaxDepth)
+            stop(Cycle(shown));
+        else if (u.entries > kMaxEntries)
             stop(Make(Capital(shown) + " holds more than " + std::to_string(kMaxEntries) +
                           " entries; it is refused (a damaged or hostile file system).",
                       true));
@@ -248,6 +261,8 @@ std::optional<Failure> UnpackDiskImage(const std::string& path, const std::strin
         return Make("mcopy cannot be started: " + std::string(std::strerror(errno)) + ".", false);
     if (run.stopped) return run.stopped;
     if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+        // mcopy may end on a cycle before it is seen running.
+        if (Measure(scratch + "/out").depth > kMaxDepth) return Cycle(shown);
         std::string said = run.output.substr(0, run.output.find('\n'));
         return Make(Capital(shown) + " cannot be read" + (said.empty() ? "" : ": " + said) + ".",
                     false);
