@@ -93,9 +93,11 @@ std::optional<Failure> UnpackOne(const std::string& path, Tree& tree, Budget& bu
     if (HoldsFatFileSystem(path))
         return UnpackDiskImage(path, Shown(path, true), tree, budget, progress);
     std::optional<Failure> failed = UnpackArchive(path, Shown(path, false), tree, budget, progress);
-    if (failed && failed->notASource && ImageName(path))
+    if (failed && failed->notASource && ImageName(path)) {
         failed->text = "The disk image " + fs::path(path).filename().string() +
                        " holds no FAT file system (FAT12 or FAT16).";
+        failed->notASource = false;
+    }
     return failed;
 }
 
@@ -132,6 +134,11 @@ std::optional<Failure> UnpackNested(Tree& outer, Budget& budget, const ProgressF
                            false};
     }
     return std::nullopt;
+}
+
+std::string NoIssueIn(const std::string& source) {
+    return "The file " + fs::path(source).filename().string() +
+           " holds no Glimmora issue: there is no GLIMMORA.CFG in it.";
 }
 
 std::string CleanInner(std::string inner) {
@@ -245,6 +252,9 @@ Opened OpenSource(const std::string& givenArg, const ProgressFn& progress) {
             failed->text = std::string(kNeither) + ": " + source + ".";
         if (!failed && FindIssues(tree.root()).empty())
             failed = UnpackNested(tree, budget, progress);
+        // An archive without an issue is not kept.
+        if (!failed && FindIssues(tree.root()).empty())
+            failed = Failure{NoIssueIn(source), false, false};
         return failed;
     });
     if (auto* failed = std::get_if<Failure>(&unpacked)) {
@@ -258,8 +268,7 @@ Opened OpenSource(const std::string& givenArg, const ProgressFn& progress) {
     std::vector<FoundIssue> issues = FindIssues(entry.files);
     const std::string name = fs::path(source).filename().string();
     if (issues.empty()) {
-        opened.error =
-            "The file " + name + " holds no Glimmora issue: there is no GLIMMORA.CFG in it.";
+        opened.error = NoIssueIn(source);
         return opened;
     }
     if (named) {
