@@ -48,10 +48,6 @@ Plan PlanLaunch(const std::vector<std::string>& args, const unpack::ProgressFn& 
         plan.folder = Absolute(given);
     } else {
         plan.folder = std::filesystem::path(Absolute(given)).parent_path().string();
-        if (!HoldsCatalogue(plan.folder)) {
-            plan.error = unpack::NeitherIssueNorSource(given);
-            return plan;
-        }
     }
     if (!HoldsCatalogue(plan.folder))
         plan.error = "The folder " + plan.folder +

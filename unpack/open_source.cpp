@@ -219,10 +219,6 @@ std::vector<std::string> IssueLines(const Opened& opened) {
     return lines;
 }
 
-std::string NeitherIssueNorSource(const std::string& path) {
-    return std::string(kNeither) + ": " + path + ".";
-}
-
 Opened OpenSource(const std::string& givenArg, const ProgressFn& progress) {
     Opened opened;
     const std::string given = PathOfUrl(givenArg);

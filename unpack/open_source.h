@@ -44,8 +44,4 @@ std::string IssueName(const Opened& opened, const FoundIssue& issue);
 // opens it and its title.
 std::vector<std::string> IssueLines(const Opened& opened);
 
-// "This is neither an issue folder nor an archive or disk image holding
-// one: PATH."
-std::string NeitherIssueNorSource(const std::string& path);
-
 }  // namespace unpack
