@@ -66,6 +66,18 @@ std::vector<std::string> RecentIssues() {
     return issues;
 }
 
+// An archive that holds several issues: the chooser lists them by title.
+std::optional<std::string> ChooseIssueOf(const unpack::Opened& archive) {
+    ui::FolderRequest request;
+    request.start = archive.source;
+    for (const unpack::FoundIssue& issue : archive.issues) {
+        request.recent.push_back(unpack::IssueName(archive, issue));
+        request.titles.push_back(issue.title);
+    }
+    request.refusal = [](const std::string& chosen) { return PlanLaunch({chosen}).error; };
+    return ui::ChooseFolder(request);
+}
+
 // For an issue opened from an archive: the "unpack" event and the entries
 // left out. Gives what the recent issues remember: the archive (with the
 // issue's folder when it holds several), else the folder.
@@ -99,6 +111,13 @@ int OpenIssue(const std::vector<std::string>& args) {
         std::optional<std::string> chosen = ui::ChooseFolder(request);
         if (!chosen) return 0;
         plan = PlanLaunch({*chosen});
+    }
+    if (plan.folder.empty() && plan.archive.issues.size() > 1 && CanShowWindows()) {
+        std::optional<std::string> picked = ChooseIssueOf(plan.archive);
+        if (!picked) return 0;
+        std::vector<std::string> again{*picked};
+        again.insert(again.end(), plan.viewerArgs.begin(), plan.viewerArgs.end());
+        plan = PlanLaunch(again);
     }
     if (!plan.error.empty()) {
         for (const std::string& line : unpack::IssueLines(plan.archive))

@@ -4,6 +4,7 @@
 // URL; a cancelled unpack leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,46 @@ TEST_F(ArchiveTools, SeveralIssuesAreListedByTitleAndNamedOneByOne) {
     RunResult wrong = glimmora({"check", two + ":AUTUMN"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.err.find("holds no issue in AUTUMN"), std::string::npos) << wrong.err;
+}
+
+TEST_F(ArchiveTools, TheLaunchersChooserListsSeveralIssuesByTitle) {
+    const std::string two = root_.file("TWO.ZIP");
+    RunResult r = glimmora({two}, "choose " + two + ":SPRING/GLIM13\n");
+    QJsonObject chooser = r.transcript.first("chooser");
+    ASSERT_FALSE(chooser.isEmpty()) << r.transcriptText;
+    EXPECT_EQ(Str(chooser, "start"), two);
+    std::vector<std::string> recent, titles;
+    for (const auto& v : chooser.value("recent").toArray())
+        recent.push_back(v.toString().toStdString());
+    for (const auto& v : chooser.value("titles").toArray())
+        titles.push_back(v.toString().toStdString());
+    EXPECT_EQ(recent, (std::vector<std::string>{two + ":GLIM12", two + ":SPRING/GLIM13"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Glimmora - Issue 12, winter edition",
+                                                "Glimmora - Issue 13, spring edition"}));
+    // The reader runs on the issue chosen (the script is the launcher's; the
+    // reader reads it anew and stops at its first line).
+    const std::string folder = Str(r.transcript.first("unpack"), "folder");
+    EXPECT_EQ(folder.substr(folder.size() - 14), "/SPRING/GLIM13") << r.transcriptText;
+    EXPECT_EQ(r.transcript.trail("dialog").front(), "dialog WELCOMEANDLAST");
+    // The issue read is remembered as the archive and its folder, and the
+    // chooser offers it again.
+    std::ifstream recentFile(root_.file("state/glimmora/recent"));
+    std::string first;
+    std::getline(recentFile, first);
+    EXPECT_EQ(first, two + ":SPRING/GLIM13");
+    fs::create_directories(root_.file("elsewhere"));
+    Scenario again;
+    again.program = "glimmora";
+    again.cwd = root_.file("elsewhere");
+    again.script = "close\n";
+    again.env["XDG_CACHE_HOME"] = root_.file("cache");
+    again.env["XDG_STATE_HOME"] = root_.file("state");
+    again.workDir = root_.file("run");
+    fs::remove(again.transcriptPath());
+    RunResult offered = again.run();
+    EXPECT_EQ(offered.exitCode, 0);
+    EXPECT_EQ(Str(offered.transcript.first("chooser"), "start"), two + ":SPRING/GLIM13")
+        << offered.transcriptText;
 }
 
 TEST_F(ArchiveTools, TheLauncherTakesAFileUrl) {
