@@ -9,6 +9,22 @@ function(glimmora_add_folders)
   endforeach()
 endfunction()
 
+# glimmora_include_root(FOLDER...): the one include root of the tree, the
+# folder include/ of the build tree, which every target sees. It holds the
+# layers' public headers (glimmora_layer_headers) and a link to each named
+# folder of the source tree, so that "viewer/issue/catalogue.h" or
+# "media/pcx_picture.h" is included as "core/settings.h" is.
+function(glimmora_include_root)
+  set(public_root ${CMAKE_BINARY_DIR}/include)
+  file(MAKE_DIRECTORY ${public_root})
+  foreach(folder IN LISTS ARGN)
+    if(NOT IS_SYMLINK ${public_root}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${public_root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  include_directories(${public_root})
+endfunction()
+
 # glimmora_layer_headers(TARGET LAYER PUBLIC HEADER... [PRIVATE HEADER...]):
 # the include rules of one platform layer. Its own sources include every
 # header of the platform from platform/ ("core/settings.h", "ui/window.h").

@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "category_browser.h"
 #include "core/file_lookup.h"
 #include "export_audio.h"
 #include "export_page.h"
 #include "export_picture.h"
 #include "export_text.h"
-#include "main_menu.h"
-#include "text_dialog.h"
 #include "ui/dialog_template.h"
+#include "viewer/article_buffer.h"
+#include "viewer/catalogue.h"
+#include "viewer/category_browser.h"
+#include "viewer/main_menu.h"
+#include "viewer/text_dialog.h"
 
 namespace site {
 namespace {

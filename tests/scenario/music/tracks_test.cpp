@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "module_file.h"
-#include "temp_issue.h"
+#include "media/module_file.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 
