@@ -13,10 +13,10 @@
 #include "core/io_error.h"
 #include "core/regular_file.h"
 #include "core/text_file.h"
-#include "viewer/catalogue.h"
-#include "viewer/category_browser.h"
-#include "viewer/startup.h"
-#include "viewer/text_dialog.h"
+#include "viewer/issue/article_text.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/intro_lines.h"
+#include "viewer/issue/issue_files.h"
 
 namespace launcher {
 namespace {

@@ -12,7 +12,6 @@
 #include "export_progress.h"
 #include "export_site.h"
 #include "launcher/launch_plan.h"
-#include "viewer/resources/viewer_resources.h"
 
 namespace launcher {
 
@@ -89,7 +88,6 @@ int RunExport(const std::vector<std::string>& args) {
             "the folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kExportNoIssue);
 
-    RegisterViewerResources();
     site::Progress progress(stderr);
     site::ExportOptions exportOptions;
     exportOptions.audio = audio;

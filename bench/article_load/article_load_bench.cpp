@@ -42,7 +42,7 @@
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/user.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/resources/viewer_resources.h"
 #include "viewer/text_dialog.h"
 

@@ -19,7 +19,7 @@
 
 #include "bench/support/interleaved.h"
 #include "tests/support/temp_issue.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/catalogue.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "tests/support/temp_issue.h"
-#include "viewer/article_buffer.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 #include "viewer/issue_search.h"
 #include "viewer/text_match.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/ctl3d.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/resources/viewer_resources.h"
 
 namespace desktop {

@@ -12,7 +12,7 @@
 
 #include "core/io_error.h"
 #include "core/message_box.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/catalogue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/io_error.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/text_dialog.h"
 #include "viewer/text_match.h"
 

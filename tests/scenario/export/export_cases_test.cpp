@@ -10,8 +10,8 @@
 #include "core/cp1252.h"
 #include "export_run.h"
 #include "tests/support/temp_issue.h"
-#include "viewer/article_buffer.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 #include "viewer/text_dialog.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
 #include "ui/dialog_template.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/catalogue.h"
 #include "viewer/resources/viewer_resources.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "core/runtime_error.h"
 #include "printing_fixture.h"
 #include "ui/user.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/resources/viewer_resources.h"
 #include "viewer/text_dialog.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/io_error.h"
 #include "tests/support/temp_issue.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/text_dialog.h"
 
 namespace {

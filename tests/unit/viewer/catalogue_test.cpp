@@ -1,5 +1,5 @@
 // The catalogue reader against small catalogue files.
-#include "viewer/catalogue.h"
+#include "viewer/issue/catalogue.h"
 
 #include <gtest/gtest.h>
 

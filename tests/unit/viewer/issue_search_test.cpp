@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/temp_issue.h"
-#include "viewer/article_buffer.h"
-#include "viewer/catalogue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 #include "viewer/text_dialog.h"
 #include "viewer/text_match.h"
 

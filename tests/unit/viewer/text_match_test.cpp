@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/support/temp_issue.h"
-#include "viewer/article_buffer.h"
+#include "viewer/issue/article_buffer.h"
 #include "viewer/text_dialog.h"
 
 namespace {
