@@ -66,3 +66,23 @@ function(glimmora_discover_tests target label)
   endif()
   gtest_discover_tests(${target} PROPERTIES LABELS ${label})
 endfunction()
+
+# glimmora_desktop_tests(TARGET SOURCES source... LINK library...
+#                        [DEFINITIONS NAME=VALUE...] [ENVIRONMENT VAR=VALUE...]):
+# a program of desktop tests under Qt's offscreen platform. It writes its
+# screenshots into the folder SCREENSHOT_DIR (screenshots/ of its build
+# folder) and runs with a private XDG_RUNTIME_DIR (runtime/ beside it); its
+# cases are ctest tests labelled desktop, run with those variables and the
+# ENVIRONMENT given.
+function(glimmora_desktop_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINK;DEFINITIONS;ENVIRONMENT")
+  add_executable(${target} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE ${arg_LINK})
+  set(screenshots ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime)
+  file(MAKE_DIRECTORY ${screenshots} ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  target_compile_definitions(${target} PRIVATE SCREENSHOT_DIR="${screenshots}" ${arg_DEFINITIONS})
+  glimmora_discover_tests(${target} desktop ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                          XDG_RUNTIME_DIR=${runtime} ${arg_ENVIRONMENT})
+endfunction()
