@@ -11,8 +11,8 @@
 #include <random>
 
 #include "debian_tools.h"
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

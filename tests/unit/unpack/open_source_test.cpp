@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/file_lookup.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 #include "unpack/issue_cache.h"
 
 namespace fs = std::filesystem;
