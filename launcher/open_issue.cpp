@@ -15,6 +15,7 @@
 #include "ui/folder_chooser.h"
 #include "ui/user.h"
 #include "unpack/open_source.h"
+#include "unpack_box.h"
 
 namespace launcher {
 namespace {
@@ -66,6 +67,14 @@ std::vector<std::string> RecentIssues() {
     return issues;
 }
 
+// The plan for the arguments; an archive's unpack shows its progress in a
+// box where a user can see one, else on standard error.
+Plan PlanShowingProgress(const std::vector<std::string>& args) {
+    return PlanWithProgressBox(
+        [&](const unpack::ProgressFn& progress) { return PlanLaunch(args, progress); },
+        CanShowWindows());
+}
+
 // An archive that holds several issues: the chooser lists them by title.
 std::optional<std::string> ChooseIssueOf(const unpack::Opened& archive) {
     ui::FolderRequest request;
@@ -74,7 +83,7 @@ std::optional<std::string> ChooseIssueOf(const unpack::Opened& archive) {
         request.recent.push_back(unpack::IssueName(archive, issue));
         request.titles.push_back(issue.title);
     }
-    request.refusal = [](const std::string& chosen) { return PlanLaunch({chosen}).error; };
+    request.refusal = [](const std::string& chosen) { return PlanShowingProgress({chosen}).error; };
     return ui::ChooseFolder(request);
 }
 
@@ -100,24 +109,26 @@ int OpenIssue(const std::vector<std::string>& args) {
     StartWindowing();
     Ctl3dRegister(ProgramInstance());
     Ctl3dAutoSubclass(ProgramInstance());
-    Plan plan = PlanLaunch(args);
+    Plan plan = PlanShowingProgress(args);
     if (!plan.error.empty() && args.empty()) {
         if (!CanShowWindows())
             return Fail(plan.error + " There is no display for choosing another.", kNoIssue);
         ui::FolderRequest request;
         request.recent = RecentIssues();
         request.start = request.recent.empty() ? CurrentFolder() : request.recent.front();
-        request.refusal = [](const std::string& folder) { return PlanLaunch({folder}).error; };
+        request.refusal = [](const std::string& folder) {
+            return PlanShowingProgress({folder}).error;
+        };
         std::optional<std::string> chosen = ui::ChooseFolder(request);
         if (!chosen) return 0;
-        plan = PlanLaunch({*chosen});
+        plan = PlanShowingProgress({*chosen});
     }
     if (plan.folder.empty() && plan.archive.issues.size() > 1 && CanShowWindows()) {
         std::optional<std::string> picked = ChooseIssueOf(plan.archive);
         if (!picked) return 0;
         std::vector<std::string> again{*picked};
         again.insert(again.end(), plan.viewerArgs.begin(), plan.viewerArgs.end());
-        plan = PlanLaunch(again);
+        plan = PlanShowingProgress(again);
     }
     if (!plan.error.empty()) {
         for (const std::string& line : unpack::IssueLines(plan.archive))
