@@ -134,6 +134,19 @@ TEST_F(ArchiveTools, TheLaunchersChooserListsSeveralIssuesByTitle) {
         << offered.transcriptText;
 }
 
+TEST_F(ArchiveTools, TheLauncherSaysWhyInABox) {
+    std::ofstream(root_.file("NOTES.ZIP")) << "Just notes.\r\n";
+    RunResult r = glimmora({root_.file("NOTES.ZIP")}, "answer ok\n");
+    EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
+    EXPECT_EQ(r.transcript.trail("messagebox"),
+              (std::vector<std::string>{
+                  "messagebox Glimmora reader: This is neither an issue folder nor an archive or "
+                  "disk image holding one:\n" +
+                  root_.file("NOTES.ZIP") + "."}))
+        << r.transcriptText;
+    EXPECT_TRUE(r.transcript.all("start").empty());
+}
+
 TEST_F(ArchiveTools, TheLauncherTakesAFileUrl) {
     fs::rename(root_.file("ONE.ZIP"), root_.file("My Issue.zip"));
     RunResult r = glimmora({"file://" + root_.file("My%20Issue.zip")}, "close\nkey enter\n");
