@@ -18,9 +18,9 @@
 #include "core/program_info.h"
 #include "core/settings.h"
 #include "core/transcript.h"
-#include "embedded_files.h"
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 #include "picture_window.h"
+#include "viewer/resources/embedded_files.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ TEST(Check, TheSampleIssueAndTheSmallIssueAreClean) {
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         // one line that says so
         EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
-        EXPECT_NE(r.out.find("no problems found"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("No problems found"), std::string::npos) << r.out;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(Check, FixLineEndsMendsUnixTextsAndKeepsTheOldOnes) {
     RunResult again = Check(dir.path(), {"--fix-line-ends"});
     EXPECT_EQ(again.exitCode, 0) << again.out;
     EXPECT_EQ(Lines(again.out).size(), 1u) << again.out;
-    EXPECT_NE(again.out.find("no problems found"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("No problems found"), std::string::npos) << again.out;
     EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), unixText);
 }
 

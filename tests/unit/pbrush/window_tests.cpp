@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 #include "pcx_writer.h"
-#include "picture_window.h"
+#include "standins/pbrush/picture_window.h"
 
 namespace {
 

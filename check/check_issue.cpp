@@ -1,0 +1,347 @@
+#include "check_issue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "check_line_ends.h"
+#include "check_media.h"
+#include "core/cp1252.h"
+#include "core/file_lookup.h"
+#include "core/io_error.h"
+#include "core/regular_file.h"
+#include "core/text_file.h"
+#include "viewer/issue/article_text.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/intro_lines.h"
+#include "viewer/issue/issue_files.h"
+
+namespace launcher {
+namespace {
+
+constexpr const char* kCatalogue = "GLIMMORA.CFG";
+constexpr std::string_view kEndLine = "$$END$$";
+constexpr const char* kRequiredTexts[] = {"INTRO.TXT", "EXIT.TXT"};
+constexpr const char* kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
+
+constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
+constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();
+constexpr std::size_t kFileNameRoom = decltype(ArticleRecord::firstFile)::capacity();
+constexpr std::size_t kLineRoom = ShortText::capacity();
+
+// How the reader uses a text file: shown whole in a text box (the size limit
+// applies), or its first lines as a category's intro page.
+enum class TextUse { Catalogue, Shown, IntroPage };
+
+struct TextUseOf {
+    std::string name;
+    TextUse use;
+};
+
+std::string Shown(std::string_view cp1252) {
+    return cp1252::ToUtf8(cp1252);
+}
+
+std::string Quoted(std::string_view cp1252) {
+    return "\"" + Shown(cp1252) + "\"";
+}
+
+// The name of the file that an issue name opens, as it is on disk.
+std::string DiskName(std::string_view name) {
+    return std::filesystem::path(ResolveIssueFile(name)).filename().string();
+}
+
+bool IsBareName(std::string_view name) {
+    return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
+}
+
+// An issue file read whole unless it is larger than maxBytes; a file that is
+// not there or no regular file gives no bytes.
+regular_file::Contents ReadIssueFile(
+    std::string_view name, std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
+    return regular_file::Read(ResolveIssueFile(name), maxBytes);
+}
+
+// Blanks (spaces and tabs) off both ends, letters in capitals.
+std::string Normalised(std::string_view line) {
+    auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    auto last = line.find_last_not_of(" \t");
+    std::string s(line.substr(first, last - first + 1));
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Walks the catalogue with the reader's own line reading, in the steps the
+// reader takes, and notes what each line will do.
+class CatalogueWalk {
+  public:
+    explicit CatalogueWalk(std::vector<Problem>& problems) : problems_(problems) {}
+
+    void run() {
+        file_.Assign(kCatalogue);
+        file_.Reset();
+        if (failed()) return;
+        read();  // the issue's title
+        int category = 0;
+        for (;;) {
+            read();
+            bool dataEnded = false;
+            while (line_.empty()) {
+                if (atEnd()) {
+                    dataEnded = true;
+                    break;
+                }
+                read();
+            }
+            if (failed()) return;
+            if (dataEnded) {
+                add(lastLine_, "no $$END$$ line: the reader takes the end of the file for it");
+                break;
+            }
+            if (line_[0] == '_') {
+                ++category;
+                readBlock(category);
+                if (failed()) return;
+                if (!line_.empty() && line_[0] == '_')
+                    add(number_,
+                        "a category line right after the last article of a block: the reader "
+                        "discards it and loses that category (put an empty line before it)");
+            }
+            if (line_ == kEndLine) break;
+        }
+        file_.Close();
+        io::TakeResult();
+    }
+
+    const std::vector<TextUseOf>& texts() const { return texts_; }
+    const std::vector<std::string>& pictures() const { return pictures_; }
+    void setLastLine(int line) { lastLine_ = line; }
+
+  private:
+    void read() {
+        file_.ReadLn(line_);
+        ++number_;
+    }
+    bool atEnd() { return file_.Eof(); }
+    bool failed() {
+        if (io::Pending() == 0) return false;
+        add(number_ > 0 ? number_ : 0, "cannot be read (error " + std::to_string(io::TakeResult()) +
+                                           "): the reader ends with its run-time error box");
+        return true;
+    }
+    void add(int line, std::string what) {
+        problems_.push_back({DiskName(kCatalogue), line, std::move(what)});
+    }
+
+    void readBlock(int category) {
+        const bool kept = category <= kCategoryCount;
+        const int categoryLine = number_;
+        std::string title(line_.view().substr(std::min<std::size_t>(3, line_.size())));
+        if (!kept) {
+            add(categoryLine, "category " + std::to_string(category) + " " + Quoted(title) +
+                                  ": the reader has room for " + std::to_string(kCategoryCount) +
+                                  " categories and drops it");
+        } else if (title.size() > kTitleRoom) {
+            add(categoryLine, "category title of " + std::to_string(title.size()) +
+                                  " characters: the reader cuts it to " +
+                                  std::to_string(kTitleRoom) + ", " +
+                                  Quoted(title.substr(0, kTitleRoom)));
+        }
+
+        read();
+        CategoryKind kind = KindLine(kept);
+        read();
+        const std::string categoryFile(line_.view());
+        const int categoryFileLine = number_;
+        read();  // always ignored
+        read();
+        if (kept && (kind == CategoryKind::ShowOnly || kind == CategoryKind::Intro))
+            categoryFileNamed(categoryFile, categoryFileLine, kind);
+
+        int article = 0;
+        while (line_ == "*") {
+            ++article;
+            const bool room = kept && article <= kMaxArticles;
+            if (kept && article == kMaxArticles + 1)
+                add(number_, "articles past the " + std::to_string(kMaxArticles) +
+                                 "th of category " + std::to_string(category) +
+                                 ": the reader has room for " + std::to_string(kMaxArticles) +
+                                 " and drops them");
+            read();
+            if (room && line_.size() > kArticleTitleRoom)
+                add(number_, "article title of " + std::to_string(line_.size()) +
+                                 " characters: the reader cuts it to " +
+                                 std::to_string(kArticleTitleRoom) + ", " +
+                                 Quoted(line_.view().substr(0, kArticleTitleRoom)));
+            read();
+            if (room) articleFileNamed(std::string(line_.view()), number_, kind);
+            read();
+            if (room && !(line_ == "NUL"))
+                articleFileNamed(std::string(line_.view()), number_, kind);
+            read();
+        }
+    }
+
+    CategoryKind KindLine(bool kept) {
+        static constexpr std::pair<std::string_view, CategoryKind> kKinds[] = {
+            {"$INTRO", CategoryKind::Intro},
+            {"$SHOWONLY", CategoryKind::ShowOnly},
+            {"$NOINTRO", CategoryKind::NoIntro},
+            {"$PCX", CategoryKind::Pcx}};
+        std::string near = Normalised(line_.view());
+        for (const auto& [word, kind] : kKinds) {
+            if (line_ == word) return kind;
+            if (kept && near == word)
+                add(number_, "kind line " + Quoted(line_.view()) + " differs from " +
+                                 std::string(word) +
+                                 " only in case or blanks: the reader shows the category as a "
+                                 "plain list of articles");
+        }
+        return CategoryKind::None;
+    }
+
+    // Problems of a name in the catalogue as a name: its length, its folders,
+    // its case. Gives whether the reader finds the file.
+    bool nameFound(const std::string& name, int line) {
+        if (name.size() > kFileNameRoom)
+            add(line, "file name of " + std::to_string(name.size()) +
+                          " characters: the reader keeps " + std::to_string(kFileNameRoom) +
+                          " and opens " + Quoted(name.substr(0, kFileNameRoom)));
+        if (!IsBareName(name))
+            add(line, Quoted(name) +
+                          " is not a bare file name: the reader looks for issue files in the "
+                          "issue's folder only, and a name that leads out of it is missing");
+        if (!FileExists(name)) return false;
+        std::string onDisk = DiskName(name);
+        std::string wanted = name.substr(name.find_last_of("/\\") + 1);
+        if (IsBareName(name) && onDisk != wanted)
+            add(line, Quoted(name) + " exists only as " + Quoted(onDisk) +
+                          " (another case): this reader finds it, a copy on a system that "
+                          "matches names exactly does not");
+        return true;
+    }
+
+    void categoryFileNamed(const std::string& name, int line, CategoryKind kind) {
+        if (!nameFound(name, line)) {
+            add(line, Quoted(name) + " does not exist: " +
+                          (kind == CategoryKind::Intro
+                               ? "the reader ends with run-time error 2 when the category opens"
+                               : "the category shows an empty page"));
+            return;
+        }
+        texts_.push_back({name, kind == CategoryKind::Intro ? TextUse::IntroPage : TextUse::Shown});
+    }
+
+    void articleFileNamed(const std::string& name, int line, CategoryKind kind) {
+        if (!nameFound(name, line)) {
+            add(line, Quoted(name) + " does not exist: the reader stops there");
+            return;
+        }
+        if (kind == CategoryKind::Pcx)
+            pictures_.push_back(name);
+        else
+            texts_.push_back({name, TextUse::Shown});
+    }
+
+    std::vector<Problem>& problems_;
+    TextFile file_;
+    ShortText line_;
+    int number_ = 0;
+    int lastLine_ = 0;
+    std::vector<TextUseOf> texts_;
+    std::vector<std::string> pictures_;
+};
+
+void CheckText(const TextUseOf& text, std::vector<Problem>& problems) {
+    const std::string file = DiskName(text.name);
+    auto add = [&](int line, std::string what) {
+        problems.push_back({file, line, std::move(what)});
+    };
+    regular_file::Contents contents = text.use == TextUse::Shown
+                                          ? ReadIssueFile(text.name, kLargestArticle)
+                                          : ReadIssueFile(text.name);
+    if (contents.status == regular_file::Status::TooLarge) {
+        add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
+                   std::to_string(kLargestArticle) + " bytes and shows an empty page");
+        return;
+    }
+    TextShape shape = ShapeOf(contents.bytes);
+    if (shape.unixLineEnds()) {
+        add(1,
+            "lines end with line feeds alone, no carriage returns: the reader shows the "
+            "whole file as one line (glimmora check --fix-line-ends mends it)");
+        return;
+    }
+    std::size_t lines = shape.lineLengths.size();
+    // An intro page shows only its first lines.
+    if (text.use == TextUse::IntroPage) lines = std::min<std::size_t>(lines, kIntroLines);
+    for (std::size_t i = 0; i < lines; ++i)
+        if (shape.lineLengths[i] > kLineRoom)
+            add(static_cast<int>(i + 1), "line of " + std::to_string(shape.lineLengths[i]) +
+                                             " characters: the reader cuts it after " +
+                                             std::to_string(kLineRoom));
+}
+
+std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
+    std::vector<Problem> scratch;
+    std::vector<Problem>& out = problems ? *problems : scratch;
+    std::vector<TextUseOf> texts{{kCatalogue, TextUse::Catalogue}};
+
+    for (const char* name : kRequiredFiles)
+        if (!FileExists(name))
+            out.push_back({name, 0,
+                           "does not exist, and every issue holds it: the reader stops at "
+                           "start-up"});
+    for (const char* name : kRequiredTexts)
+        if (FileExists(name)) texts.push_back({name, TextUse::Shown});
+
+    CatalogueWalk walk(out);
+    walk.setLastLine(static_cast<int>(ShapeOf(ReadIssueFile(kCatalogue).bytes).lineLengths.size()));
+    walk.run();
+    std::set<std::string> seen;
+    std::vector<TextUseOf> unique;
+    for (const TextUseOf& t : texts)
+        if (seen.insert(ResolveIssueFile(t.name)).second) unique.push_back(t);
+    for (const TextUseOf& t : walk.texts())
+        if (seen.insert(ResolveIssueFile(t.name)).second) unique.push_back(t);
+
+    if (problems) {
+        for (const TextUseOf& t : unique) CheckText(t, out);
+        for (const char* track : kTracks)
+            if (FileExists(track))
+                if (std::string why = TrackRefusal(track); !why.empty())
+                    out.push_back({DiskName(track), 0,
+                                   "the player refuses it (" + why + "): that track stays silent"});
+        std::set<std::string> seenPictures;
+        for (const std::string& picture : walk.pictures())
+            if (seenPictures.insert(ResolveIssueFile(picture)).second)
+                if (std::string why = PictureRefusal(picture); !why.empty())
+                    out.push_back({DiskName(picture), 0,
+                                   "the picture program refuses it (" + why +
+                                       "): the reader's article shows an error instead"});
+    }
+    return unique;
+}
+
+}  // namespace
+
+std::string FormatProblem(const Problem& problem) {
+    return problem.file + ":" + std::to_string(problem.line) + ": " + problem.what;
+}
+
+std::vector<std::string> IssueTextFiles() {
+    std::vector<std::string> names;
+    for (const TextUseOf& t : CollectTexts(nullptr)) names.push_back(t.name);
+    return names;
+}
+
+std::vector<Problem> CheckIssue() {
+    std::vector<Problem> problems;
+    CollectTexts(&problems);
+    return problems;
+}
+
+}  // namespace launcher
