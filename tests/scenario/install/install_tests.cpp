@@ -182,6 +182,50 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     EXPECT_NE(out.find("Icon (32 x 32)"), std::string::npos) << out;
 }
 
+// On an X display without a window manager, the reader's dialog takes the
+// keyboard again once the picture window that had it has closed: Enter then
+// ends the welcome text and the main menu comes.
+TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
+    std::string out;
+    if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
+    const std::string issue = sampleIssue();
+    const std::string runtime = root_.file("xruntime");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
+    const std::string script = root_.file("focus.sh");
+    auto waitFor = [](const std::string& name) {
+        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
+               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
+    };
+    std::ofstream(script) << "cd '" << issue << "'\n"
+                          << "'" << bin("glimview") << "' & reader=$!\n"
+                          << waitFor("^Welcome") << "'" << helper("pbrush")
+                          << "' RACING.PCX & picture=$!\n"
+                          << waitFor("^RACING.PCX$") << "sleep 0.3\n"
+                          << "echo \"picture has $(xdotool getwindowfocus getwindowname)\"\n"
+                          << "xdotool key Escape\n"
+                          << "wait $picture\n"
+                          << "sleep 1\n"
+                          << "echo \"then $(xdotool getwindowfocus getwindowname 2>&1)\"\n"
+                          << "xdotool key Return\n"
+                          << waitFor("^Glimmora - ")
+                          << "xdotool search --onlyvisible --name '^Glimmora - ' getwindowname\n"
+                          << "kill $reader\n";
+    int rc = Shell(
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
+        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
+            root_.file("x.ini") + "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script +
+            "' 2>/dev/null",
+        out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("picture has RACING.PCX"), std::string::npos) << out;
+    EXPECT_NE(out.find("then Welcome to this issue..."), std::string::npos) << out;
+    EXPECT_NE(out.find("\nGlimmora - Issue"), std::string::npos) << "Enter was lost\n" << out;
+}
+
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
     for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"}) {
         SCOPED_TRACE(program);
