@@ -46,62 +46,29 @@ TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
     issue.writeRequiredFiles();
     fs::remove(issue.file("NEXT.TXT"));
     fs::remove(issue.file("2.MOD"));
-    issue.writeLines("GLIMMORA.CFG", {"Missing things",
-                                      "",
-                                      "_01Texts",
-                                      "$NOINTRO",
-                                      "X.TXT",
-                                      "",
-                                      "*",
-                                      "Here",
-                                      "HERE.TXT",
-                                      "NUL",
-                                      "*",
-                                      "Gone",
-                                      "GONE.TXT",
-                                      "NUL",
-                                      "*",
-                                      "Half",
-                                      "HERE.TXT",
-                                      "HALF2.TXT",
-                                      "",
-                                      "_02Intro",
-                                      "$INTRO",
-                                      "NOINTRO.TXT",
-                                      "",
-                                      "",
-                                      "_03Shown",
-                                      "$SHOWONLY",
-                                      "NOSHOW.TXT",
-                                      "",
-                                      "",
-                                      "_04Pictures",
-                                      "$PCX",
-                                      "X.TXT",
-                                      "",
-                                      "*",
-                                      "Lost picture",
-                                      "LOST.PCX",
-                                      "NUL",
-                                      "*",
-                                      "Broken picture",
-                                      "BROKEN.PCX",
-                                      "NUL",
-                                      "$$END$$"});
+    issue.writeLines(
+        "GLIMMORA.CFG",
+        {"Missing things", "", "_01Texts", "$NOINTRO", "X.TXT", "", "*", "Here", "HERE.TXT", "NUL",
+         "*", "Gone", "GONE.TXT", "NUL", "*", "Half", "HERE.TXT", "HALF2.TXT", "", "_02Intro",
+         "$INTRO", "NOINTRO.TXT", "", "", "_03Shown", "$SHOWONLY", "NOSHOW.TXT", "",
+         // Never shown, but tested as the reader does.
+         "*", "Unlisted", "UNSHOWN.TXT", "UNSHOWN2.TXT", "", "_04Pictures", "$PCX", "X.TXT", "",
+         "*", "Lost picture", "LOST.PCX", "NUL", "*", "Broken picture", "BROKEN.PCX", "NUL",
+         "$$END$$"});
     issue.writeLines("HERE.TXT", {"~Still here & well."});
     issue.write("BROKEN.PCX", "this is no picture");
     TempIssue out;
 
     ExportRun run = RunExport({issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    for (const char* name :
-         {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
+    for (const char* name : {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "UNSHOWN.TXT",
+                             "UNSHOWN2.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
         EXPECT_NE(run.err.find(std::string("\"") + name + "\" does not exist"), std::string::npos)
             << name << " is not listed:\n"
             << run.err;
     EXPECT_NE(run.err.find("BROKEN.PCX cannot be shown"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("HERE.TXT\" does not"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" files are missing, 1 file could not be converted\n"),
+    EXPECT_NE(run.err.find(": 9 files are missing, 1 file could not be converted\n"),
               std::string::npos)
         << run.err;
 
