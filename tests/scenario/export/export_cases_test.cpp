@@ -20,20 +20,6 @@ namespace {
 
 const std::string kBlock = "\xE2\x96\x88";
 
-// Runs tidy on a page; gives what it said (empty when the page is valid).
-std::string Tidy(const std::string& path) {
-    std::string command = "tidy -q -e -utf8 '" + path + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "tidy cannot be run";
-    std::string said;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) said.append(buf, n);
-    int status = ::pclose(pipe);
-    if (WEXITSTATUS(status) == 127) return "tidy is not installed (scripts/bootstrap)";
-    if (status != 0 && said.empty()) said = "tidy failed";
-    return said;
-}
-
 void WriteSmallIssue(const TempIssue& issue) {
     issue.writeRequiredFiles();
     issue.writeLines("GLIMMORA.CFG", {"Small issue", "", "_01Texts", "$NOINTRO", "X.TXT", "", "*",

@@ -107,16 +107,7 @@ TEST_F(SampleExport, EveryPageIsValidHtml5ForAnyScreenWithoutScripts) {
     for (const std::string& name : FilesOf(root_->file("site"))) {
         if (fs::path(name).extension() != ".html") continue;
         ++pages;
-        std::string command = "tidy -q -e -utf8 '" + Site(name) + "' 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string said;
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) said.append(buf, n);
-        int status = ::pclose(pipe);
-        ASSERT_NE(WEXITSTATUS(status), 127) << "tidy is not installed (scripts/bootstrap)";
-        EXPECT_EQ(status, 0) << name << ":\n" << said;
-        EXPECT_EQ(said, "") << name;
+        EXPECT_EQ(Tidy(Site(name)), "") << name;
 
         std::string html = Page(name);
         std::string why;

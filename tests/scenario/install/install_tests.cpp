@@ -11,21 +11,19 @@
 #include <sstream>
 
 #include "program_run.h"
+#include "scenario.h"
 #include "temp_issue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a command line through the shell, giving its exit code and output.
+// Runs a command line through the shell, giving its exit code and its output
+// and error.
 int Shell(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramEnd end = RunShell(command, 300);
+    output = std::move(end.out);
+    return end.exitCode;
 }
 
 bool IsExecutable(const std::string& path) {
@@ -76,8 +74,8 @@ class Installed : public ::testing::Test {
         return dir;
     }
 
-    ProgramRun launch(std::vector<std::string> args, const std::string& cwd) const {
-        ProgramRun run;
+    Scenario launch(std::vector<std::string> args, const std::string& cwd) const {
+        Scenario run;
         run.programPath = bin("glimmora");
         run.args = std::move(args);
         run.cwd = cwd;
@@ -211,7 +209,7 @@ TEST_F(Installed, TheReaderAndTheRemoteFindTheirHelpersInLibexec) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, issue);
+        Scenario run = launch(c.args, issue);
         run.programPath = c.program;
         run.script = c.script;
         RunResult r = run.run();
@@ -253,7 +251,7 @@ TEST_F(Installed, APrintOnAQueueFindsThePrintModuleAmongTheHelpers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({}, issue);
+        Scenario run = launch({}, issue);
         run.programPath = c.program;
         run.script = "press 103\nanswer yes\nanswer ok\n";
         run.env["GLIMMORA_PROFILE"] = root_.file("queue.ini");
@@ -294,7 +292,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, c.cwd);
+        Scenario run = launch(c.args, c.cwd);
         for (auto& [k, v] : c.env) run.env[k] = v;
         run.script = "key enter\n";  // past the welcome text to MAIN
         RunResult r = run.run();
@@ -314,7 +312,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
 TEST_F(Installed, CatalogueNameInAnotherCaseIsAnIssueToo) {
     const std::string issue = sampleIssue();
     fs::rename(issue + "/GLIMMORA.CFG", issue + "/glimmora.cfg");
-    ProgramRun run = launch({issue}, root_.file("elsewhere"));
+    Scenario run = launch({issue}, root_.file("elsewhere"));
     RunResult r = run.run();
     EXPECT_EQ(r.exitCode, 125) << r.transcriptText;
     EXPECT_EQ(r.transcript.trail("dialog"), (std::vector<std::string>{"dialog WELCOMEANDLAST"}));
@@ -330,7 +328,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     for (const std::string& folder : {empty, root_.file("not-there")}) {
         SCOPED_TRACE(folder);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({folder}, root_.file("elsewhere"));
+        Scenario run = launch({folder}, root_.file("elsewhere"));
         run.script = "answer ok\n";
         RunResult r = run.run();
         EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
@@ -346,7 +344,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
                   (std::vector<std::string>{"ctl3d Ctl3dRegister", "ctl3d Ctl3dAutoSubclass"}));
     }
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun noIssueRun = launch({empty}, root_.file("elsewhere"));
+    Scenario noIssueRun = launch({empty}, root_.file("elsewhere"));
     noIssueRun.script = "answer ok\n";
     RunResult noIssue = noIssueRun.run();
     EXPECT_NE(Str(noIssue.transcript.first("error"), "text").find("GLIMMORA.CFG"),
@@ -355,7 +353,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     // The reader itself, started in a folder without an issue, shows the
     // missing-file box of the first required file it lacks and ends.
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun direct = launch({}, root_.file("elsewhere"));
+    Scenario direct = launch({}, root_.file("elsewhere"));
     direct.programPath = bin("glimview");
     direct.script = "answer ok\n";
     RunResult r = direct.run();
@@ -382,7 +380,7 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({issue}, root_.file("elsewhere"));
+        Scenario run = launch({issue}, root_.file("elsewhere"));
         run.programPath = lonely + "/glimmora";
         run.env["PATH"] = c.path;
         // Without a reader the launcher's box is answered; with one, the
