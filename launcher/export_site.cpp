@@ -16,6 +16,7 @@
 #include "export_picture.h"
 #include "export_text.h"
 #include "main_menu.h"
+#include "reader_blocks.h"
 #include "text_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -367,16 +368,9 @@ void IgnoreMissing(std::string_view) {}
 
 ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progress& progress,
                          std::FILE* log) {
-    // The reader's two blocks, as its start-up makes them.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
-    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
-    IssueCatalogue = table.get();
-    ArticleBuffer = buffer.get();
+    ReaderBlocks blocks;
     ReadCatalogue(&IgnoreMissing);  // the pages report missing files
-    ExportResult result = SiteWriter(options, out, progress, log).Run();
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
-    return result;
+    return SiteWriter(options, out, progress, log).Run();
 }
 
 }  // namespace site

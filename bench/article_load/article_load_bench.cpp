@@ -39,6 +39,7 @@
 #include "article_buffer.h"
 #include "core/ctl3d.h"
 #include "interleaved.h"
+#include "reader_blocks.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
 #include "ui/dialog_manager.h"
@@ -102,7 +103,7 @@ void SetUp() {
         RegisterViewerResources();
         Ctl3dRegister(ProgramInstance());
         Ctl3dAutoSubclass(ProgramInstance());
-        ArticleBuffer = new char[kArticleBufferSize]();
+        static ReaderBlocks blocks;
         return true;
     }();
     (void)done;

@@ -7,6 +7,7 @@
 
 #include "article_buffer.h"
 #include "core/ctl3d.h"
+#include "reader_blocks.h"
 #include "ui/qt/qt_driver.h"
 #include "viewer_resources.h"
 
@@ -61,8 +62,12 @@ class DesktopEnvironment : public ::testing::Environment {
     void SetUp() override {
         ui::UseDriver(ui::MakeQtDriver());
         RegisterViewerResources();
-        ArticleBuffer = new char[kArticleBufferSize]();
+        blocks_ = std::make_unique<ReaderBlocks>();
     }
+    void TearDown() override { blocks_.reset(); }
+
+  private:
+    std::unique_ptr<ReaderBlocks> blocks_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "catalogue.h"
 #include "core/cp1252.h"
 #include "export_run.h"
+#include "reader_blocks.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
 
@@ -444,11 +445,8 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     EXPECT_EQ(pngs, 60u);
 
     // Every text page holds what the reader's loader makes of its file.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
-    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
+    ReaderBlocks blocks;
     ScopedCwd cwd(issue_.path());
-    IssueCatalogue = table.get();
-    ArticleBuffer = buffer.get();
     ReadCatalogue();
     std::size_t compared = 0;
     for (int k = 1; k <= 12; ++k) {
@@ -479,8 +477,6 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
         }
     }
     EXPECT_EQ(compared, texts);
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
 
     for (const char* page : {"index.html", "category-02.html", "category-03.html",
                              "category-11.html", "category-12.html"})

@@ -18,6 +18,7 @@
 #include "catalogue.h"
 #include "export_run.h"
 #include "pcx_picture.h"
+#include "reader_blocks.h"
 #include "scenario.h"
 #include "temp_issue.h"
 #include "ui/dialog_template.h"
@@ -178,12 +179,10 @@ TEST_F(SampleExport, TheIndexHoldsTheTitleAndTheMenusTwelveButtons) {
 
 TEST_F(SampleExport, EveryTextIsTheTextTheViewerShows) {
     // The catalogue as the reader reads it, to walk through every text.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
+    ReaderBlocks blocks;
     {
         ScopedCwd cwd(Issue());
-        IssueCatalogue = table.get();
         ReadCatalogue();
-        IssueCatalogue = nullptr;
     }
     const std::string index = Page("index.html");
     auto menu = ListItemLinks(index, "<ul class=\"categories\">");
@@ -197,7 +196,7 @@ TEST_F(SampleExport, EveryTextIsTheTextTheViewerShows) {
     std::string introPage;
     std::string script = "key enter\n";
     for (int k = 1; k <= kCategoryCount; ++k) {
-        const CategoryRecord& cat = table[k - 1];
+        const CategoryRecord& cat = Category(k);
         const std::string catPage = menu[k - 1].at(0);
         script += "press " + std::to_string(200 + k) + "\n";
         if (cat.kind == CategoryKind::ShowOnly) {

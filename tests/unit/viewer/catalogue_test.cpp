@@ -9,20 +9,19 @@
 
 #include "core/io_error.h"
 #include "core/message_box.h"
+#include "reader_blocks.h"
 #include "temp_issue.h"
 
 namespace {
 
 struct CatalogueFixture : ::testing::Test {
     TempIssue dir;
-    CategoryRecord table[kCategoryCount];
+    ReaderBlocks blocks;
 
     void SetUp() override {
-        IssueCatalogue = table;
         // Boxes go to standard error, where the death tests read them.
         SetMessageBoxHandler(nullptr);
     }
-    void TearDown() override { IssueCatalogue = nullptr; }
 
     void Read(std::initializer_list<std::string_view> lines,
               std::initializer_list<std::string_view> files = {}) {

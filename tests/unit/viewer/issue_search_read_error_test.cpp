@@ -17,6 +17,7 @@
 #include "catalogue.h"
 #include "core/io_error.h"
 #include "issue_search.h"
+#include "reader_blocks.h"
 #include "temp_issue.h"
 #include "text_match.h"
 
@@ -54,8 +55,6 @@ namespace {
 class IntroPageReadError : public ::testing::Test {
   protected:
     void SetUp() override {
-        ArticleBuffer = buffer_.get();
-        IssueCatalogue = table_.get();
         dir_.write("GLIMMORA.CFG",
                    "Read errors\r\n\r\n_01Tips\r\n$INTRO\r\nPAGE.TXT\r\n\r\n*\r\nPatrols\r\n"
                    "PATROL.TXT\r\nNUL\r\n\r\n$$END$$\r\n");
@@ -73,8 +72,6 @@ class IntroPageReadError : public ::testing::Test {
     void TearDown() override {
         FailingFile = 0;
         cwd_.reset();
-        ArticleBuffer = nullptr;
-        IssueCatalogue = nullptr;
     }
 
     static std::vector<std::string> Labels(const std::vector<FoundText>& found) {
@@ -85,8 +82,7 @@ class IntroPageReadError : public ::testing::Test {
 
     TempIssue dir_;
     std::unique_ptr<ScopedCwd> cwd_;
-    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kArticleBufferSize);
-    std::unique_ptr<CategoryRecord[]> table_ = std::make_unique<CategoryRecord[]>(kCategoryCount);
+    ReaderBlocks blocks_;
     ino_t pageFile_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "article_buffer.h"
+#include "reader_blocks.h"
 #include "temp_issue.h"
 #include "text_dialog.h"
 
@@ -134,9 +135,7 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 
 class FileSearch : public ::testing::TestWithParam<FileCase> {
   protected:
-    void SetUp() override { ArticleBuffer = buffer_; }
-    void TearDown() override { ArticleBuffer = nullptr; }
-    char buffer_[kArticleBufferSize];
+    ReaderBlocks blocks;
 };
 
 // The search over the file's bytes finds the same line as a search of the
