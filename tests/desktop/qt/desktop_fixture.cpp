@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "article_buffer.h"
@@ -94,6 +98,25 @@ std::vector<ui::Input> TakeInput() {
     ui::Input input;
     while (ui::CurrentDriver().nextInput(input, false)) inputs.push_back(input);
     return inputs;
+}
+
+void WhenMessageBoxIsUp(std::function<void(QMessageBox*)> act) {
+    auto* poll = new QTimer;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, until, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* focus = QApplication::focusWidget();
+        if (box && box->isVisible() && focus && focus->window() == box) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        } else if (std::chrono::steady_clock::now() > until) {
+            ADD_FAILURE() << "no message box came up with the focus in it";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    });
+    poll->start(5);
 }
 
 QImage Screenshot(HWND dialog, const std::string& name) {
