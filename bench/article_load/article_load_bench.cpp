@@ -36,16 +36,17 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "article_buffer.h"
+#include "bench/support/interleaved.h"
 #include "core/ctl3d.h"
-#include "interleaved.h"
-#include "reader_blocks.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "bench/support/interleaved.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/user.h"
-#include "viewer_resources.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/resources/viewer_resources.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

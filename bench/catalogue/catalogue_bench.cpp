@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "interleaved.h"
-#include "reader_blocks.h"
-#include "temp_issue.h"
+#include "bench/support/interleaved.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "issue_search.h"
-#include "reader_blocks.h"
-#include "temp_issue.h"
-#include "text_match.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
+#include "viewer/issue_search.h"
+#include "viewer/text_match.h"
 
 extern char** environ;
 

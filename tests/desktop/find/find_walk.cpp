@@ -8,7 +8,7 @@
 #include <QTest>
 #include <string>
 
-#include "walker.h"
+#include "tests/desktop/walker/walker.h"
 
 namespace findwalk {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <map>
 
-#include "article_buffer.h"
 #include "core/ctl3d.h"
-#include "reader_blocks.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer_resources.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace desktop {
 namespace {

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "walker.h"
+#include "tests/desktop/walker/walker.h"
 
 namespace reading {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
+#include "tests/support/scenario.h"
 
 // The note of each step by its name. A note that says the walk stopped at a
 // step ("error") is reported as a test failure instead.

@@ -15,10 +15,10 @@
 #include <optional>
 
 #include "core/transcript.h"
-#include "startup.h"
+#include "viewer/startup.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace walker {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue.h"
 #include "core/io_error.h"
 #include "core/message_box.h"
-#include "reader_blocks.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

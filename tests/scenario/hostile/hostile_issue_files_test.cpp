@@ -17,9 +17,9 @@
 #include <map>
 
 #include "hostile_case.h"
-#include "scenario.h"
-#include "temp_issue.h"
-#include "wait_for.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 

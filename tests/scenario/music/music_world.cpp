@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "wait_for.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scenario.h"
-#include "temp_issue.h"
-#include "wait_for.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 

@@ -14,10 +14,10 @@
 #include <set>
 #include <sstream>
 
-#include "program_run.h"
-#include "scenario.h"
-#include "temp_issue.h"
-#include "wait_for.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 #include <set>
 #include <sstream>
 
-#include "program_run.h"
-#include "temp_issue.h"
-#include "wait_for.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "temp_issue.h"
-#include "wait_for.h"
+#include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 

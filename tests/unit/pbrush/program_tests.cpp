@@ -11,9 +11,9 @@
 #include <random>
 
 #include "pcx_writer.h"
-#include "program_run.h"
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "article_buffer.h"
 #include "core/io_error.h"
-#include "reader_blocks.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/reader_blocks.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

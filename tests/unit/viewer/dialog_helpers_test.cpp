@@ -1,15 +1,15 @@
 // RunDialog on the script driver: the dialog runs with a callable instance of
 // its procedure, and the instance is released once the dialog has ended,
 // whichever way it ended.
-#include "dialog_helpers.h"
+#include "viewer/dialog_helpers.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "core/proc_instance.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 #include "ui/user.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace {
 

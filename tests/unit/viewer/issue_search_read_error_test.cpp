@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 #include "core/io_error.h"
-#include "issue_search.h"
-#include "reader_blocks.h"
-#include "temp_issue.h"
-#include "text_match.h"
+#include "viewer/issue_search.h"
+#include "viewer/issue/reader_blocks.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/text_match.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "article_buffer.h"
-#include "catalogue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 
 class ReaderBlocks {
   public:
