@@ -11,22 +11,20 @@
 #include <set>
 #include <sstream>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a command line through the shell, giving its exit code and output.
+// Runs a command line through the shell, giving its exit code and its output
+// and error.
 int Shell(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramEnd end = RunShell(command, 300);
+    output = std::move(end.out);
+    return end.exitCode;
 }
 
 bool IsExecutable(const std::string& path) {
@@ -77,8 +75,8 @@ class Installed : public ::testing::Test {
         return dir;
     }
 
-    ProgramRun launch(std::vector<std::string> args, const std::string& cwd) const {
-        ProgramRun run;
+    Scenario launch(std::vector<std::string> args, const std::string& cwd) const {
+        Scenario run;
         run.programPath = bin("glimmora");
         run.args = std::move(args);
         run.cwd = cwd;
@@ -124,7 +122,9 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
 
 // On a real X display (Xvfb) the reader's dialogs, the picture program's
 // window and the launcher's folder chooser carry the window class that the
-// desktop entry names, and one program icon, the same on each.
+// desktop entry names, and one program icon, the same on each. The server must
+// not reset when its last client leaves (each xdotool, the reader's own test
+// of the display): a client that connects during the reset is turned away.
 TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     std::string out;
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
@@ -163,8 +163,10 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
             runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") + "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script +
-            "' 2>/dev/null",
+            root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+            "'" +
+            script + "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("window Welcome to this issue..."), std::string::npos) << out;
@@ -217,8 +219,10 @@ TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
             runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") + "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script +
-            "' 2>/dev/null",
+            root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+            "'" +
+            script + "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("picture has RACING.PCX"), std::string::npos) << out;
@@ -274,7 +278,7 @@ TEST_F(Installed, TheReaderAndTheRemoteFindTheirHelpersInLibexec) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, issue);
+        Scenario run = launch(c.args, issue);
         run.programPath = c.program;
         run.script = c.script;
         RunResult r = run.run();
@@ -316,7 +320,7 @@ TEST_F(Installed, APrintOnAQueueFindsThePrintModuleAmongTheHelpers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({}, issue);
+        Scenario run = launch({}, issue);
         run.programPath = c.program;
         run.script = "press 103\nanswer yes\nanswer ok\n";
         run.env["GLIMMORA_PROFILE"] = root_.file("queue.ini");
@@ -357,7 +361,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, c.cwd);
+        Scenario run = launch(c.args, c.cwd);
         for (auto& [k, v] : c.env) run.env[k] = v;
         run.script = "key enter\n";  // past the welcome text to MAIN
         RunResult r = run.run();
@@ -377,7 +381,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
 TEST_F(Installed, CatalogueNameInAnotherCaseIsAnIssueToo) {
     const std::string issue = sampleIssue();
     fs::rename(issue + "/GLIMMORA.CFG", issue + "/glimmora.cfg");
-    ProgramRun run = launch({issue}, root_.file("elsewhere"));
+    Scenario run = launch({issue}, root_.file("elsewhere"));
     RunResult r = run.run();
     EXPECT_EQ(r.exitCode, 125) << r.transcriptText;
     EXPECT_EQ(r.transcript.trail("dialog"), (std::vector<std::string>{"dialog WELCOMEANDLAST"}));
@@ -393,7 +397,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     for (const std::string& folder : {empty, root_.file("not-there")}) {
         SCOPED_TRACE(folder);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({folder}, root_.file("elsewhere"));
+        Scenario run = launch({folder}, root_.file("elsewhere"));
         run.script = "answer ok\n";
         RunResult r = run.run();
         EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
@@ -409,7 +413,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
                   (std::vector<std::string>{"ctl3d Ctl3dRegister", "ctl3d Ctl3dAutoSubclass"}));
     }
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun noIssueRun = launch({empty}, root_.file("elsewhere"));
+    Scenario noIssueRun = launch({empty}, root_.file("elsewhere"));
     noIssueRun.script = "answer ok\n";
     RunResult noIssue = noIssueRun.run();
     EXPECT_NE(Str(noIssue.transcript.first("error"), "text").find("GLIMMORA.CFG"),
@@ -418,7 +422,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     // The reader itself, started in a folder without an issue, shows the
     // missing-file box of the first required file it lacks and ends.
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun direct = launch({}, root_.file("elsewhere"));
+    Scenario direct = launch({}, root_.file("elsewhere"));
     direct.programPath = bin("glimview");
     direct.script = "answer ok\n";
     RunResult r = direct.run();
@@ -457,7 +461,7 @@ TEST_F(Installed, SubcommandsAreTheProgramsInLibexec) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run = launch(c.args, root_.file("elsewhere"));
+        Scenario run = launch(c.args, root_.file("elsewhere"));
         run.programPath = c.launcher;
         run.captureOutput = true;
         RunResult r = run.run();
@@ -489,7 +493,7 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({issue}, root_.file("elsewhere"));
+        Scenario run = launch({issue}, root_.file("elsewhere"));
         run.programPath = lonely + "/glimmora";
         run.env["PATH"] = c.path;
         // Without a reader the launcher's box is answered; with one, the
