@@ -34,10 +34,18 @@ def read(path):
 
 
 def tracked():
-    """The files of the tree that git knows (committed or added), as paths from its top."""
+    """The files of the tree, as paths from its top: those git knows (committed
+    or added), or, outside a git checkout, all but the build folders'."""
     out = subprocess.run(["git", "-C", top, "ls-files", "--cached", "--others",
-                          "--exclude-standard"], check=True, capture_output=True, text=True)
-    return [f for f in out.stdout.split("\n") if f and os.path.exists(os.path.join(top, f))]
+                          "--exclude-standard"], capture_output=True, text=True)
+    if out.returncode == 0:
+        return [f for f in out.stdout.split("\n") if f and os.path.exists(os.path.join(top, f))]
+    files = []
+    for folder, subfolders, names in os.walk(top):
+        if folder == top:
+            subfolders[:] = [d for d in subfolders if not d.startswith(("build", ".git", "obj-"))]
+        files += [os.path.relpath(os.path.join(folder, n), top) for n in names]
+    return files
 
 
 def changelog_entries():
