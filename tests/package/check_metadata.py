@@ -14,6 +14,7 @@
 
 import email.utils
 import fnmatch
+import functools
 import os
 import re
 import subprocess
@@ -33,6 +34,7 @@ def read(path):
         return f.read()
 
 
+@functools.cache
 def tracked():
     """The files of the tree, as paths from its top: those git knows (committed
     or added), or, outside a git checkout, all but the build folders'."""

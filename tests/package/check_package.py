@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WALK = os.path.join(TOP, "scripts", "demo-walk.txt")
@@ -293,7 +294,6 @@ def check_catalogue_files(prefix):
     check(r.returncode == 0 and r.stdout + r.stderr == "",
           f"desktop-file-validate {entry}: exit {r.returncode}: {r.stdout}{r.stderr}")
     # The catalogue's entry names what the package holds.
-    import xml.etree.ElementTree as ElementTree
     component = ElementTree.parse(os.path.join(metainfo, found[0])).getroot()
     for launchable in component.iter("launchable"):
         check(os.path.isfile(prefix.share("applications", launchable.text)),
