@@ -66,9 +66,11 @@ def check_versions(project_version):
     if entries[0][0] != project_version:
         fail(f"debian/changelog's version {entries[0][0]} is not the CMake project "
              f"version {project_version}")
-    pages = [os.path.join(top, f) for f in tracked() if re.search(r"/man/[^/]+\.[1-8]$", f)]
-    if not pages:
-        fail("no manual pages found")
+    pages = [os.path.join(top, f) for f in tracked() if re.search(r"\.[1-8]$", f)]
+    names = {os.path.basename(p)[:-2] for p in pages}
+    for program in ("glimview", "tunectl", "winmod", "pbrush", "glimmora"):
+        if program not in names:
+            fail(f"no manual page {program}.1 in the tree")
     for page in pages:
         th = next((line for line in open(page, encoding="utf-8") if line.startswith(".TH ")), "")
         # .TH NAME SECTION DATE SOURCE MANUAL: the source names the version.
