@@ -7,7 +7,7 @@
    and its desktop entry (appstreamcli validate --no-net, desktop-file-validate).
 2. Unpacked with dpkg-deb -x into a temporary root, its programs run from there
    with nothing of the build tree on PATH or in the environment: --version of
-   all five, a scripted walk through the sample issue it ships, "glimmora
+   every program, a scripted walk through the sample issue it ships, "glimmora
    check" on that issue, and the music started and stopped with the remote,
    which finds the player in libexec/glimmora.
 3. Installed for real with dpkg -i (only as root and when GLIMMORA_INSTALL_TEST=1,
@@ -31,7 +31,9 @@ import xml.etree.ElementTree as ElementTree
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WALK = os.path.join(TOP, "scripts", "demo-walk.txt")
 COMMANDS = ["glimview", "tunectl", "glimmora"]
-HELPERS = ["winmod", "pbrush"]
+HELPERS = ["winmod", "pbrush", "glimmora-check", "glimmora-export"]
+# The programs with a manual page of their own (glimmora's covers its subcommands).
+MANUAL = COMMANDS + ["winmod", "pbrush"]
 
 failures = []
 
@@ -123,7 +125,7 @@ class Session:
 
 
 def programs_running_from(prefix):
-    """Process ids of live processes that run one of the five programs of prefix."""
+    """Process ids of live processes that run one of the programs of prefix."""
     programs = {prefix.program(name) for name in COMMANDS + HELPERS}
     pids = []
     for entry in os.listdir("/proc"):
@@ -148,7 +150,7 @@ def wait_until(predicate, seconds):
 
 
 def check_versions(prefix, session, version):
-    step(f"--version of all five programs in {prefix.usr}")
+    step(f"--version of every program in {prefix.usr}")
     for name in COMMANDS + HELPERS:
         r = run([prefix.program(name), "--version"], env=session.env())
         check(r.returncode == 0 and r.stdout == f"{name} {version}\n",
@@ -258,6 +260,7 @@ def check_contents(prefix):
     for name in COMMANDS + HELPERS:
         path = prefix.program(name)
         check(os.path.isfile(path) and os.access(path, os.X_OK), f"no program {path}")
+    for name in MANUAL:
         page = prefix.share("man", "man1", name + ".1.gz")
         check(os.path.isfile(page), f"no manual page {page}")
     check(os.path.isfile(prefix.helper("glimmora-print-queue.so")), "no print-queue module")
