@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 #include <thread>
 
 namespace program_start {
@@ -68,10 +69,15 @@ bool Reaping = true;
 // only, so that it leaves no zombie and every other child of the starter is
 // left to whoever waits for it.
 void ReapWhenEnded(pid_t child) {
-    std::thread([child] {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([child] {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the program is left a zombie once it ends,
+        // until this one ends too.
+    }
 }
 
 }  // namespace
