@@ -13,6 +13,7 @@
 #include "ui/dialog_keys.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_own_caption.h"
 #include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
 
@@ -154,6 +155,18 @@ DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
             });
         }
     }
+    if (DrawsOwnCaption()) {
+        // No window manager frames the window: it holds its own frame and
+        // caption, and the client area with the controls lies inside them.
+        const RECT m = OwnCaptionMargins();
+        for (Control& control : window->controls)
+            if (auto* w = static_cast<QWidget*>(control.native))
+                w->move(w->pos() + QPoint(m.left, m.top));
+        caption_ = new OwnCaption(this, {[this] { showWindowMenu(); },
+                                         [this] {
+                                             if (window_->enabled) push(Input::Close);
+                                         }});
+    }
     if (look3d) ApplyClassicLook(this);
     ScaleByWholePixels(this);
     applyCaption();
@@ -168,8 +181,12 @@ DialogWindow* DialogWindow::Containing(QObject* object) {
 
 void DialogWindow::applyGeometry() {
     const RECT& c = window_->client;
-    setFixedSize(c.right - c.left, c.bottom - c.top);
-    setGeometry(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    // The window's own frame, where it draws one, keeps the client area's size.
+    const RECT m = caption_ ? OwnCaptionMargins() : RECT{0, 0, 0, 0};
+    const QRect outer(c.left - m.left, c.top - m.top, c.right - c.left + m.left + m.right,
+                      c.bottom - c.top + m.top + m.bottom);
+    setFixedSize(outer.size());
+    setGeometry(outer);
 }
 
 void DialogWindow::applyCaption() {
@@ -372,7 +389,8 @@ void DialogWindow::handleMouseFocus(QWidget* widget) {
 
 void DialogWindow::showWindowMenu() {
     // The window frame's own menu is the window system's; this one holds the
-    // dialog's items above Close, at the top left corner of the window.
+    // dialog's items above Close, at the top left corner of the window (below
+    // the menu box where the window draws its own caption).
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const MenuItem& item : window_->windowMenu) {
@@ -385,7 +403,7 @@ void DialogWindow::showWindowMenu() {
     menu->addAction(QStringLiteral("&Close\tAlt+F4"), this, [this] {
         if (window_->enabled) push(Input::Close);
     });
-    menu->popup(mapToGlobal(QPoint(0, 0)));
+    menu->popup(mapToGlobal(caption_ ? OwnCaption::MenuCorner() : QPoint(0, 0)));
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,8 @@ class QMouseEvent;
 
 namespace ui::qt {
 
+class OwnCaption;
+
 class DialogWindow : public QWidget {
   public:
     // Builds the window of 'window' (whose model is complete) as a hidden
@@ -37,8 +39,10 @@ class DialogWindow : public QWidget {
 
     void push(Input::Kind kind, int id = 0, int index = 0, bool shift = false);
 
-    // The window menu (Alt+Space): the items the dialog added, and Close.
+    // The window menu (Alt+Space, or a click on the menu box of the caption
+    // that the reader draws itself): the items the dialog added, and Close.
     void showWindowMenu();
+    bool drawsOwnCaption() const { return caption_ != nullptr; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +57,7 @@ class DialogWindow : public QWidget {
 
     HWND window_;
     InputQueue& queue_;
+    OwnCaption* caption_ = nullptr;  // where no window manager frames the window
     std::vector<ShownState> shown_;
     int dragRow_ = -1;
 };

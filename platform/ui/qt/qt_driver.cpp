@@ -17,6 +17,7 @@
 #include "ui/qt/qt_input.h"
 #include "ui/qt/qt_look.h"
 #include "ui/qt/qt_message_box.h"
+#include "ui/qt/qt_own_caption.h"
 
 namespace ui {
 namespace {
@@ -53,7 +54,9 @@ class QtDriver final : public Driver {
         return Size{r.width(), r.height()};
     }
 
-    RECT frameMargins(const DialogTemplate&) override { return margins_; }
+    RECT frameMargins(const DialogTemplate&) override {
+        return qt::DrawsOwnCaption() ? qt::OwnCaptionMargins() : margins_;
+    }
 
     void create(HWND window) override { new DialogWindow(window, queue_, Ctl3dActive()); }
 
