@@ -162,7 +162,7 @@ DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
         for (Control& control : window->controls)
             if (auto* w = static_cast<QWidget*>(control.native))
                 w->move(w->pos() + QPoint(m.left, m.top));
-        caption_ = new OwnCaption(this, {[this] { showWindowMenu(); },
+        caption_ = new OwnCaption(this, {[this] { return showWindowMenu(); },
                                          [this] {
                                              if (window_->enabled) push(Input::Close);
                                          }});
@@ -387,7 +387,7 @@ void DialogWindow::handleMouseFocus(QWidget* widget) {
     push(Input::Focus, id);
 }
 
-void DialogWindow::showWindowMenu() {
+QMenu* DialogWindow::showWindowMenu() {
     // The window frame's own menu is the window system's; this one holds the
     // dialog's items above Close, at the top left corner of the window (below
     // the menu box where the window draws its own caption).
@@ -404,6 +404,7 @@ void DialogWindow::showWindowMenu() {
         if (window_->enabled) push(Input::Close);
     });
     menu->popup(mapToGlobal(caption_ ? OwnCaption::MenuCorner() : QPoint(0, 0)));
+    return menu;
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include "ui/window.h"
 
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 
 namespace ui::qt {
@@ -41,7 +42,7 @@ class DialogWindow : public QWidget {
 
     // The window menu (Alt+Space, or a click on the menu box of the caption
     // that the reader draws itself): the items the dialog added, and Close.
-    void showWindowMenu();
+    QMenu* showWindowMenu();
     bool drawsOwnCaption() const { return caption_ != nullptr; }
 
   protected:

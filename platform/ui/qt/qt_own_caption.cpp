@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
@@ -85,6 +86,22 @@ OwnCaption::OwnCaption(QWidget* window, Actions actions)
 }
 
 bool OwnCaption::eventFilter(QObject* watched, QEvent* event) {
+    // The open window menu holds the mouse: a press on the box closes the
+    // menu, and the second press of a double-click closes the window too.
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mapFromGlobal(mouse->globalPosition().toPoint());
+        if (mouse->button() != Qt::LeftButton || !MenuBox().contains(at)) return false;
+        const bool second = lastBoxPress_.isValid() &&
+                            lastBoxPress_.elapsed() < QApplication::doubleClickInterval();
+        lastBoxPress_.invalidate();
+        menu->close();
+        if (second && actions_.close) actions_.close();
+        return true;
+    }
     switch (event->type()) {
         case QEvent::Resize:
             setGeometry(static_cast<QWidget*>(watched)->rect());
@@ -160,7 +177,8 @@ void OwnCaption::mousePressEvent(QMouseEvent* event) {
             return;
         }
         lastBoxPress_.start();
-        if (actions_.openMenu) actions_.openMenu();
+        if (QMenu* menu = actions_.openMenu ? actions_.openMenu() : nullptr)
+            menu->installEventFilter(this);
         return;
     }
     dragging_ = true;

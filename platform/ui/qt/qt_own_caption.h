@@ -12,6 +12,8 @@
 
 #include "ui/window.h"
 
+class QMenu;
+
 namespace ui::qt {
 
 // Whether the reader draws its own caption: only on an X server on which no
@@ -28,8 +30,8 @@ RECT OwnCaptionMargins();
 class OwnCaption : public QWidget {
   public:
     struct Actions {
-        std::function<void()> openMenu;  // the window menu, below the box
-        std::function<void()> close;     // the window menu's Close
+        std::function<QMenu*()> openMenu;  // the window menu, below the box
+        std::function<void()> close;       // the window menu's Close
     };
     OwnCaption(QWidget* window, Actions actions);
 
