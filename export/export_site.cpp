@@ -52,10 +52,6 @@ constexpr const char* kIndex = "index.html";
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
 
-bool TwoParts(const ArticleRecord& a) {
-    return !(a.secondFile == "NUL");
-}
-
 std::string_view FileOfPart(const ArticleRecord& a, int part) {
     return part == 2 ? a.secondFile.view() : a.firstFile.view();
 }
@@ -76,10 +72,38 @@ std::string MissingNote(std::string_view name) {
            "\xE2\x80\x9D does not exist.</p>\n";
 }
 
+// An article file of a show-only category, which the reader looks for when it
+// reads the catalogue but never shows.
+struct UnshownFile {
+    int category;
+    int article;
+    FileRole role;
+};
+
+// The export's observer of the catalogue walk: the reader's table, and the
+// unshown files that are missing (the pages report the others).
+class ExportCatalogue : public CatalogueTable {
+  public:
+    std::vector<UnshownFile> missing;
+
+  private:
+    void ArticleFile(int k, int a, FileRole role, std::string_view) override {
+        if (Category(k).kind != CategoryKind::ShowOnly) return;
+        const ArticleRecord& art = Article(k, a);
+        if (!FileExists(role == FileRole::FirstPart ? art.firstFile.view() : art.secondFile.view()))
+            missing.push_back({k, a, role});
+    }
+};
+
 class SiteWriter {
   public:
-    SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log)
-        : options_(options), out_(out), progress_(progress), log_(log) {}
+    SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log,
+               std::vector<UnshownFile> unshownMissing)
+        : options_(options),
+          out_(out),
+          progress_(progress),
+          log_(log),
+          unshownMissing_(std::move(unshownMissing)) {}
 
     ExportResult Run();
 
@@ -107,6 +131,7 @@ class SiteWriter {
     OutputFolder& out_;
     Progress& progress_;
     std::FILE* log_;
+    std::vector<UnshownFile> unshownMissing_;
     ExportResult result_;
     std::string buttonCaptions_[kCategoryCount];
     std::string menuGroupHtml_ = "Choose a category";
@@ -126,20 +151,16 @@ void SiteWriter::ReportMissing(std::string_view name, const std::string& where) 
                  where.c_str());
 }
 
-// Every article file the catalogue names, as the reader tests them when it
-// reads the catalogue (also those of show-only categories, which it never
-// shows).
+// The missing article files of show-only categories, which the reader looks
+// for when it reads the catalogue although it never shows them.
 void SiteWriter::CheckArticleFiles() {
-    for (int k = 1; k <= kCategoryCount; ++k) {
-        const CategoryRecord& cat = Category(k);
-        if (cat.kind != CategoryKind::ShowOnly) continue;  // the pages report the others
-        for (int a = 1; a <= cat.articleCount; ++a) {
-            const ArticleRecord& art = cat.articles[a - 1];
-            std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view());
-            if (!FileExists(art.firstFile.view())) ReportMissing(art.firstFile.view(), where);
-            if (TwoParts(art) && !FileExists(art.secondFile.view()))
-                ReportMissing(art.secondFile.view(), where + ", part 2");
-        }
+    for (const UnshownFile& f : unshownMissing_) {
+        const ArticleRecord& art = Article(f.category, f.article);
+        std::string where = CategoryPlain(f.category) + ": " + Utf8(art.title.view());
+        if (f.role == FileRole::FirstPart)
+            ReportMissing(art.firstFile.view(), where);
+        else
+            ReportMissing(art.secondFile.view(), where + ", part 2");
     }
 }
 
@@ -256,7 +277,7 @@ std::string SiteWriter::ListOf(int k) {
         const ArticleRecord& art = cat.articles[a - 1];
         std::string title = LabelHtml(art.title.view());
         html += "<li><a href=\"" + ArticlePage(k, a, 1) + "\">" + CaptionOrBlank(title) + "</a>";
-        if (TwoParts(art))
+        if (HasSecondPart(art))
             html += " <span class=\"parts\">(in two parts: <a href=\"" + ArticlePage(k, a, 1) +
                     "\">1st</a>, <a href=\"" + ArticlePage(k, a, 2) + "\">2nd</a>)</span>";
         html += "</li>\n";
@@ -270,9 +291,9 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
     std::string_view file = FileOfPart(art, part);
     std::string titleHtml = LabelHtml(art.title.view());
     std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view()) +
-                        (TwoParts(art) ? ", part " + std::to_string(part) : "");
+                        (HasSecondPart(art) ? ", part " + std::to_string(part) : "");
     std::string body;
-    if (TwoParts(art))
+    if (HasSecondPart(art))
         body += "<p class=\"part\">Part " + std::to_string(part) + " of 2 \xE2\x80\x94 <a href=\"" +
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
                 " part</a></p>\n";
@@ -327,7 +348,7 @@ void SiteWriter::WriteCategory(int k) {
         body += ListOf(k);
         for (int a = 1; a <= cat.articleCount && !Failed(); ++a) {
             WriteArticlePart(k, a, 1);
-            if (TwoParts(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
+            if (HasSecondPart(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
         }
     }
     Page(CategoryPage(k), Escape(where), CategoryCaption(k), body, {{kIndex, "Main menu"}});
@@ -352,8 +373,6 @@ ExportResult SiteWriter::Run() {
     return result_;
 }
 
-void IgnoreMissing(std::string_view) {}
-
 }  // namespace
 
 ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progress& progress,
@@ -363,8 +382,10 @@ ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progre
     auto buffer = std::make_unique<char[]>(kArticleBufferSize);
     IssueCatalogue = table.get();
     ArticleBuffer = buffer.get();
-    ReadCatalogue(&IgnoreMissing);  // the pages report missing files
-    ExportResult result = SiteWriter(options, out, progress, log).Run();
+    ExportCatalogue catalogue;
+    WalkCatalogue(catalogue);
+    ExportResult result =
+        SiteWriter(options, out, progress, log, std::move(catalogue.missing)).Run();
     IssueCatalogue = nullptr;
     ArticleBuffer = nullptr;
     return result;

@@ -148,7 +148,7 @@ std::vector<SearchedText> IssueSearchTexts() {
             t.file = art.firstFile.str();
             t.label = Label(cat, &art, 1);
             texts.push_back(t);
-            if (t.kind == FoundKind::Article && !(art.secondFile == "NUL")) {
+            if (t.kind == FoundKind::Article && HasSecondPart(art)) {
                 t.part = 2;
                 t.file = art.secondFile.str();
                 t.label = Label(cat, &art, 2);
