@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "check_issue.h"
 #include "check_line_ends.h"
-#include "core/file_lookup.h"
+#include "core/issue_file.h"
 #include "launcher/launch_plan.h"
 
 namespace launcher {
@@ -37,16 +38,6 @@ int Usage() {
     return kNoIssue;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[8192];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 // Mends the line ends of the issue's text files; gives whether all went well.
 // A catalogue with Unix line ends names its articles only once it is mended,
 // so the files are looked for again after each pass that mended one.
@@ -56,8 +47,12 @@ bool FixLineEnds() {
     for (bool again = true; again;) {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
-            std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            issue_file::File file = issue_file::Open(name);
+            const std::string path = file.path();
+            if (!tried.insert(path).second ||
+                !ShapeOf(file.ReadAll(std::numeric_limits<std::size_t>::max()).bytes)
+                     .unixLineEnds())
+                continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());

@@ -11,6 +11,7 @@
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
 #include "core/io_error.h"
+#include "core/issue_file.h"
 #include "core/regular_file.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/catalogue.h"
@@ -59,7 +60,7 @@ bool IsBareName(std::string_view name) {
 // not there or no regular file gives no bytes.
 regular_file::Contents ReadIssueFile(
     std::string_view name, std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
-    return regular_file::Read(ResolveIssueFile(name), maxBytes);
+    return issue_file::Open(name).ReadAll(maxBytes);
 }
 
 // Blanks (spaces and tabs) off both ends, letters in capitals.

@@ -1,13 +1,11 @@
 #include "export_site.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "core/file_lookup.h"
+#include "core/issue_file.h"
 #include "export_audio.h"
 #include "export_page.h"
 #include "export_picture.h"
@@ -214,23 +212,22 @@ std::string SiteWriter::CategoryPlain(int k) const {
 
 void SiteWriter::WriteMusic() {
     // The links come first: every page names the tracks.
-    int fds[kTracks];
+    issue_file::File files[kTracks];
     for (int n = 1; n <= kTracks; ++n) {
         Track t;
         t.label = TrackName(n);
-        std::string path = ResolveIssueFile(TrackName(n));
-        fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-        if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
+        files[n - 1] = issue_file::Open(TrackName(n));
+        if (files[n - 1].IsOpen()) t.modHref = TrackFile(n, "mod");
         music_.push_back(t);
     }
     for (int n = 1; n <= kTracks; ++n) {
-        if (fds[n - 1] < 0) {
+        if (!files[n - 1].IsOpen()) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;
         }
         std::string error;
-        bool copied = !Failed() && out_.Copy(fds[n - 1], TrackFile(n, "mod"), error);
-        ::close(fds[n - 1]);
+        bool copied = !Failed() && out_.Copy(files[n - 1].fd(), TrackFile(n, "mod"), error);
+        files[n - 1] = issue_file::File();
         if (!copied) {
             if (!Failed()) result_.fatal = error;
             continue;
@@ -298,12 +295,13 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
                 " part</a></p>\n";
     if (cat.kind == CategoryKind::Pcx) {
-        if (!FileExists(file)) {
+        issue_file::File picture = issue_file::Open(file);
+        if (!picture.IsOpen()) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
             PictureResult pic =
-                WritePicturePng(ResolveIssueFile(file), Utf8(file), out_, PicturePng(k, a, part));
+                WritePicturePng(std::move(picture), Utf8(file), out_, PicturePng(k, a, part));
             if (pic.written) {
                 ++result_.pictures;
                 body += "<figure class=\"picture\"><img src=\"" + PicturePng(k, a, part) +

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "core/issue_file.h"
+
 namespace pbrush {
 
 // The largest picture shown: each side, and the pixel count.
@@ -53,8 +55,8 @@ struct LoadResult {
 // Decodes a PCX picture held in memory.
 LoadResult DecodePcx(std::span<const std::uint8_t> data);
 
-// Reads and decodes the PCX file at path; shownName is the name the messages
-// use for it.
-LoadResult LoadPcxFile(const std::string& path, const std::string& shownName);
+// Reads and decodes the PCX file opened (issue_file::Open); shownName is the
+// name the messages use for it.
+LoadResult LoadPcxFile(issue_file::File file, const std::string& shownName);
 
 }  // namespace pbrush

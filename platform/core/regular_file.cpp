@@ -8,6 +8,30 @@
 
 namespace regular_file {
 
+Contents ReadOpen(int fd, std::uint64_t size, std::size_t maxBytes, bool keepStart) {
+    Contents c;
+    c.size = size;
+    bool tooLarge = c.size > maxBytes;
+    c.status = tooLarge ? Status::TooLarge : Status::Read;
+    if (tooLarge && !keepStart) return c;
+    // The size may change while it is read: never more than the limit.
+    c.bytes.resize(maxBytes < c.size ? maxBytes : static_cast<std::size_t>(c.size));
+    std::size_t got = 0;
+    while (got < c.bytes.size()) {
+        ssize_t n = ::read(fd, c.bytes.data() + got, c.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            c.errorNumber = errno;
+            c.status = Status::Unreadable;
+        }
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    c.bytes.resize(got);
+    if (c.status == Status::Unreadable) c.bytes.clear();
+    return c;
+}
+
 Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart) {
     Contents c;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -25,30 +49,9 @@ Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart) {
     } else if (!S_ISREG(st.st_mode)) {
         c.status = Status::NotRegular;
     } else {
-        c.size = static_cast<std::uint64_t>(st.st_size);
-        bool tooLarge = c.size > maxBytes;
-        c.status = tooLarge ? Status::TooLarge : Status::Read;
-        if (!tooLarge || keepStart) {
-            // The size may change while it is read: never more than the limit.
-            c.bytes.resize(maxBytes < c.size ? maxBytes : static_cast<std::size_t>(c.size));
-            std::size_t got = 0;
-            while (got < c.bytes.size()) {
-                ssize_t n = ::read(fd, c.bytes.data() + got, c.bytes.size() - got);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) {
-                    c.errorNumber = errno;
-                    c.status = Status::Unreadable;
-                }
-                if (n <= 0) break;
-                got += static_cast<std::size_t>(n);
-            }
-            c.bytes.resize(got);
-        }
+        c = ReadOpen(fd, static_cast<std::uint64_t>(st.st_size), maxBytes, keepStart);
     }
     ::close(fd);
-    if (c.status == Status::Unreadable || c.status == Status::Folder ||
-        c.status == Status::NotRegular)
-        c.bytes.clear();
     return c;
 }
 

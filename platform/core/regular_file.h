@@ -30,6 +30,10 @@ struct Contents {
 // keepStart is set: then its first maxBytes bytes are.
 Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart = false);
 
+// The same for a regular file of that size already open at fd, read from
+// where it stands; fd stays open.
+Contents ReadOpen(int fd, std::uint64_t size, std::size_t maxBytes, bool keepStart = false);
+
 // The kind of a file that is not regular, in words: "a FIFO", "a device", ...
 std::string KindOf(const std::string& path);
 

@@ -1,12 +1,10 @@
 #include "core/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "core/file_lookup.h"
 #include "core/io_error.h"
 
 namespace {
@@ -25,40 +23,35 @@ void TextFile::Assign(std::string_view name) {
 
 void TextFile::Reset() {
     if (io::Pending()) return;
+    Reset(issue_file::Open(name_));
+}
+
+void TextFile::Reset(issue_file::File file) {
+    if (io::Pending()) return;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     pos_ = len_ = 0;
-    // A name that leads out of the issue folder names no file of the issue.
-    std::optional<std::string> inside = ResolveInsideIssue(name_);
-    if (!inside || inside->empty()) {
-        io::Fail(2);
-        return;
+    switch (file.status()) {
+        case issue_file::Status::Open:
+            fd_ = file.Release();
+            return;
+        case issue_file::Status::Outside:  // names no file of the issue
+        case issue_file::Status::Missing:
+            io::Fail(2);
+            return;
+        case issue_file::Status::NoFolder:
+            io::Fail(3);
+            return;
+        case issue_file::Status::Folder:  // only ordinary files are read
+        case issue_file::Status::NotRegular:
+            io::Fail(5);
+            return;
+        case issue_file::Status::Unreadable:
+            io::Fail(io::CodeForErrno(file.errorNumber(), io::Op::Open));
+            return;
     }
-    const std::string& path = *inside;
-    // Non-blocking open, so that a pipe of that name cannot hold the reader up;
-    // only ordinary files are read (a folder or a device is refused as access denied).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        int code = io::CodeForErrno(errno, io::Op::Open);
-        // A name whose folder is not there is "path not found", as on the old file system.
-        auto slash = path.rfind('/');
-        struct stat folder;
-        if (code == 2 && slash != std::string::npos && slash > 0 &&
-            ::stat(path.substr(0, slash).c_str(), &folder) != 0)
-            code = 3;
-        io::Fail(code);
-        return;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        io::Fail(5);
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
 }
 
 bool TextFile::Fill() {

@@ -1,14 +1,10 @@
 #include "catalogue.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "core/ctl3d.h"
-#include "core/file_lookup.h"
 #include "core/io_error.h"
+#include "core/issue_file.h"
 #include "core/message_box.h"
 #include "core/program_end.h"
 
@@ -92,19 +88,7 @@ void ReadCatalogue() {
 }
 
 bool FileExists(std::string_view name) {
-    if (auto zero = name.find('\0'); zero != std::string_view::npos) name = name.substr(0, zero);
-    if (name.empty()) return false;
-    // A name that leads out of the issue folder names no file of the issue.
-    std::optional<std::string> inside = ResolveInsideIssue(name);
-    if (!inside) return false;
-    const std::string& path = *inside;
-    // Non-blocking, so that a pipe of that name cannot hold the reader up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool isFile = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return isFile;
+    return issue_file::Open(name).IsOpen();
 }
 
 void StopWithMissingFile(std::string_view name) {
