@@ -22,8 +22,8 @@
 namespace launcher {
 namespace {
 
-constexpr const char* kRequiredTexts[] = {"INTRO.TXT", "EXIT.TXT"};
-constexpr const char* kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
+// The required files that are shown as texts.
+constexpr const char* kRequiredTexts[] = {kWelcomeFile, kFarewellFile};
 
 constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
 constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();
@@ -251,7 +251,7 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
 
     if (problems) {
         for (const TextUseOf& t : unique) CheckText(t, out);
-        for (const char* track : kTracks)
+        for (const char* track : kTrackFiles)
             if (FileExists(track))
                 if (std::string why = TrackRefusal(track); !why.empty())
                     out.push_back({DiskName(track), 0,

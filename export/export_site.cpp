@@ -15,11 +15,10 @@
 #include "viewer/issue/captions.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/intro_lines.h"
+#include "viewer/issue/issue_files.h"
 
 namespace site {
 namespace {
-
-constexpr int kTracks = 3;
 
 std::string Two(int n) {
     char buf[8];
@@ -43,7 +42,7 @@ std::string TrackFile(int n, const char* ext) {
     return "track-" + std::to_string(n) + "." + ext;
 }
 std::string TrackName(int n) {
-    return std::to_string(n) + ".MOD";
+    return kTrackFiles[n - 1];
 }
 
 constexpr const char* kIndex = "index.html";
@@ -212,15 +211,15 @@ std::string SiteWriter::CategoryPlain(int k) const {
 
 void SiteWriter::WriteMusic() {
     // The links come first: every page names the tracks.
-    issue_file::File files[kTracks];
-    for (int n = 1; n <= kTracks; ++n) {
+    issue_file::File files[kTrackCount];
+    for (int n = 1; n <= kTrackCount; ++n) {
         Track t;
         t.label = TrackName(n);
         files[n - 1] = issue_file::Open(TrackName(n));
         if (files[n - 1].IsOpen()) t.modHref = TrackFile(n, "mod");
         music_.push_back(t);
     }
-    for (int n = 1; n <= kTracks; ++n) {
+    for (int n = 1; n <= kTrackCount; ++n) {
         if (!files[n - 1].IsOpen()) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;
@@ -243,13 +242,13 @@ void SiteWriter::WriteMusic() {
             std::fprintf(log_, "glimmora export: %s\n", r.error.c_str());
         }
         progress_.Done("glimmora export: track " + std::to_string(n) + " of " +
-                       std::to_string(kTracks) + " rendered");
+                       std::to_string(kTrackCount) + " rendered");
     }
 }
 
 void SiteWriter::WriteIndex() {
     std::string body = "<section class=\"welcome\">\n<h2>" + LabelHtml(kWelcomeCaption) + "</h2>\n";
-    body += ShowText("INTRO.TXT", "the welcome text");
+    body += ShowText(kWelcomeFile, "the welcome text");
     body += "</section>\n<nav class=\"menu\" aria-label=\"Categories\">\n<h2>" + menuGroupHtml_ +
             "</h2>\n<ul class=\"categories\">\n";
     for (int k = 1; k <= kCategoryCount; ++k)
@@ -366,8 +365,8 @@ ExportResult SiteWriter::Run() {
         progress_.Done("glimmora export: category " + std::to_string(k) + " of " +
                        std::to_string(kCategoryCount) + " written (" + CategoryPlain(k) + ")");
     }
-    WriteIssueText(kNextPage, kNextIssueCaption, "NEXT.TXT");
-    WriteIssueText(kFarewellPage, kFarewellCaption, "EXIT.TXT");
+    WriteIssueText(kNextPage, kNextIssueCaption, kNextIssueFile);
+    WriteIssueText(kFarewellPage, kFarewellCaption, kFarewellFile);
     return result_;
 }
 

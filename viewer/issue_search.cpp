@@ -17,10 +17,11 @@
 #include "text_match.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/issue_files.h"
 
 namespace {
 
-constexpr char kEndOfData = 26;
+using text_rule::kEndOfData;
 
 // Reads up to 'want' more bytes of the file into buf after 'got'; gives the
 // new count.
@@ -50,7 +51,7 @@ bool SearchShownFile(issue_file::File file, char* buf, const std::vector<std::st
     if (!end && got < size) {
         // The lines that end in the first part are lines of the whole text.
         std::string_view first(buf, got);
-        std::size_t lastEnd = first.rfind('\r');
+        std::size_t lastEnd = first.rfind(text_rule::kLineEnd);
         if (lastEnd != std::string_view::npos &&
             FindInFileData(first.substr(0, lastEnd + 1), words, rules, shownLine))
             return true;
@@ -99,7 +100,7 @@ SearchedText IssueText(const char* file, const char* caption) {
 
 std::vector<SearchedText> IssueSearchTexts() {
     std::vector<SearchedText> texts;
-    texts.push_back(IssueText("INTRO.TXT", kWelcomeCaption));
+    texts.push_back(IssueText(kWelcomeFile, kWelcomeCaption));
     for (int k = 1; k <= kCategoryCount; ++k) {
         const CategoryRecord& cat = Category(k);
         SearchedText t;
@@ -129,15 +130,15 @@ std::vector<SearchedText> IssueSearchTexts() {
             }
         }
     }
-    texts.push_back(IssueText("NEXT.TXT", kNextIssueCaption));
-    texts.push_back(IssueText("EXIT.TXT", kFarewellCaption));
+    texts.push_back(IssueText(kNextIssueFile, kNextIssueCaption));
+    texts.push_back(IssueText(kFarewellFile, kFarewellCaption));
     return texts;
 }
 
 std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
     std::vector<FoundText> found;
     if (words.empty()) return found;
-    const ShownTextRules rules{ShortText::capacity(), kArticleBufferSize - 1};
+    const ShownTextRules rules{text_rule::kLineChars, kArticleBufferSize - 1};
     // The first matching line of each file read (by the file found for its
     // name), so that a file named twice is read once.
     std::map<std::string, std::optional<std::string>> texts, pages;

@@ -8,7 +8,8 @@
 #include "core/io_error.h"
 
 namespace {
-constexpr char kEndOfData = 26;
+using text_rule::kEndOfData;
+using text_rule::kLineEnd;
 constexpr int kFileNotOpenForInput = 104;
 constexpr int kFileNotOpen = 103;
 }  // namespace
@@ -87,13 +88,13 @@ void TextFile::ReadLn(ShortText& line) {
         io::Fail(kFileNotOpenForInput);
         return;
     }
-    char kept[255];
+    char kept[text_rule::kLineChars];
     std::size_t count = 0;
     while (Fill()) {
         char c = buf_[pos_];
         if (c == kEndOfData) break;  // stays unread: the data ends here
         ++pos_;
-        if (c == '\r') {
+        if (c == kLineEnd) {
             if (Fill() && buf_[pos_] == '\n') ++pos_;
             break;
         }

@@ -17,6 +17,14 @@
 #include "core/fixed_text.h"
 #include "core/issue_file.h"
 
+// The text-line rule in its parts, for the code that reads an issue's text
+// bytes by itself (find's search).
+namespace text_rule {
+inline constexpr char kLineEnd = '\r';  // ends a line, with one '\n' directly behind it
+inline constexpr char kEndOfData = 26;  // nothing behind it is data
+inline constexpr std::size_t kLineChars = ShortText::capacity();  // kept of a line
+}  // namespace text_rule
+
 class TextFile {
   public:
     TextFile() = default;

@@ -14,10 +14,6 @@ namespace {
 // Room for the text and its terminating zero.
 constexpr std::size_t kTextRoom = kArticleBufferSize - 1;
 
-bool LeadingMark(char c) {
-    return c == '~' || c == '`';
-}
-
 }  // namespace
 
 ArticleRead ReadArticleText(std::string_view name) {
@@ -41,15 +37,14 @@ ArticleRead ReadArticleText(std::string_view name) {
         file.ReadLn(line);
         io::Check();
         std::size_t skip = 0;
-        while (skip < line.size() && LeadingMark(line[skip])) ++skip;
+        while (skip < line.size() && IsLeadingMark(line[skip])) ++skip;
         std::size_t n = line.size() - skip;
         if (length + n + 2 > kTextRoom) {
             full = true;  // the whole lines that fit stay; nothing more is read
             continue;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            char c = line[skip + i];
-            ArticleBuffer[length++] = (c == '\0') ? ' ' : c;
+            ArticleBuffer[length++] = ShownChar(line[skip + i]);
         }
         ArticleBuffer[length++] = '\r';
         ArticleBuffer[length++] = '\n';
