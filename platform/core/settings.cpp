@@ -130,6 +130,13 @@ const std::string& StateFolder() {
     return folder;
 }
 
+std::string CacheFolder() {
+    if (auto cache = Env("XDG_CACHE_HOME"); cache && (*cache)[0] == '/')
+        return *cache + "/glimmora";
+    if (auto home = Home(); home && (*home)[0] == '/') return *home + "/.cache/glimmora";
+    return {};
+}
+
 std::optional<std::string> RuntimeDir() {
     auto dir = Env("XDG_RUNTIME_DIR");
     if (dir && (*dir)[0] == '/') return dir;

@@ -48,6 +48,10 @@ const std::string& StateFolder();
 // The state folder for those values of XDG_STATE_HOME and HOME; exposed for tests.
 std::string StateFolderOf(const std::optional<std::string>& stateHome,
                           const std::optional<std::string>& home);
+// The folder of the programs' cache (the unpacked issues):
+// $XDG_CACHE_HOME/glimmora, else ~/.cache/glimmora, each only when absolute;
+// empty when neither is.
+std::string CacheFolder();
 // XDG_RUNTIME_DIR, when it is an absolute path.
 std::optional<std::string> RuntimeDir();
 // The folder for PDF files: XDG_DOCUMENTS_DIR, if set.
