@@ -29,7 +29,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "tunectl", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "tunectl", kHelp)) return *done;
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("tunectl", line);
     remote::SystemPlatform platform;

@@ -29,7 +29,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "glimview", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "glimview", kHelp)) return *done;
     std::string commandLine = JoinedCommandLine(argc, argv);
     transcript::Start("glimview", commandLine);
     StartWindowing();

@@ -122,9 +122,9 @@ void PictureEvent(const std::string& name, const std::string& path, const pbrush
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "pbrush", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "pbrush", kHelp)) return *done;
     // One file: the reader always gives it so, a name with blanks included.
-    if (argc != 2) program_info::UsageError("pbrush", "pbrush FILE");
+    if (argc != 2) return program_info::UsageError("pbrush", "pbrush FILE");
     SDL_SetMainReady();
     // The picture's window belongs to the reader's desktop entry, like the
     // reader's own windows (the X11 window class, the Wayland application id).

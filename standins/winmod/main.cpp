@@ -44,9 +44,9 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "winmod", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "winmod", kHelp)) return *done;
     // One file: the reader and the remote always give it so.
-    if (argc != 2) program_info::UsageError("winmod", "winmod FILE");
+    if (argc != 2) return program_info::UsageError("winmod", "winmod FILE");
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("winmod", line);
     OwnDiskAudioFile();
