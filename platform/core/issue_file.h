@@ -19,7 +19,7 @@ enum class Status {
     Open,        // a regular file, open for reading
     Outside,     // the name is empty or leads out of the issue folder
     Missing,     // there is no such file
-    NoFolder,    // a folder of the name is not there
+    NoFolder,    // a folder of the name is not there (or is no folder)
     Folder,      // the name is a folder
     NotRegular,  // a FIFO, a device, a socket
     Unreadable,  // it cannot be opened (errorNumber says why)
@@ -61,6 +61,8 @@ class File {
     Status status_ = Status::Missing;
     std::uint64_t size_ = 0;
     int errorNumber_ = 0;
+    regular_file::Status opened_ =
+        regular_file::Status::Missing;  // what ReadAll gives when not open
     std::string path_;
 };
 

@@ -32,26 +32,44 @@ Contents ReadOpen(int fd, std::uint64_t size, std::size_t maxBytes, bool keepSta
     return c;
 }
 
-Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart) {
-    Contents c;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+Opened Open(const std::string& path, bool noFollow) {
+    Opened o;
+    int fd = ::open(path.c_str(),
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        c.errorNumber = errno;
-        c.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
-        return c;
+        o.errorNumber = errno;
+        o.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
+        return o;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        c.errorNumber = errno;
-        c.status = Status::Unreadable;
+        o.errorNumber = errno;
+        o.status = Status::Unreadable;
     } else if (S_ISDIR(st.st_mode)) {
-        c.status = Status::Folder;
+        o.status = Status::Folder;
     } else if (!S_ISREG(st.st_mode)) {
-        c.status = Status::NotRegular;
+        o.status = Status::NotRegular;
     } else {
-        c = ReadOpen(fd, static_cast<std::uint64_t>(st.st_size), maxBytes, keepStart);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        o.fd = fd;
+        o.status = Status::Read;
+        o.size = static_cast<std::uint64_t>(st.st_size);
+        return o;
     }
     ::close(fd);
+    return o;
+}
+
+Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart) {
+    Opened o = Open(path);
+    if (o.fd < 0) {
+        Contents c;
+        c.status = o.status;
+        c.errorNumber = o.errorNumber;
+        return c;
+    }
+    Contents c = ReadOpen(o.fd, o.size, maxBytes, keepStart);
+    ::close(o.fd);
     return c;
 }
 

@@ -26,6 +26,18 @@ struct Contents {
     int errorNumber = 0;     // for Unreadable
 };
 
+// A file opened for reading without waiting, not handed to started programs:
+// fd is open (and reads wait for data again) only when status is Read, the
+// file being regular and of that size.
+struct Opened {
+    int fd = -1;
+    Status status = Status::Missing;
+    std::uint64_t size = 0;
+    int errorNumber = 0;  // for Missing and Unreadable
+};
+// noFollow: a symbolic link at path is not followed (the open fails).
+Opened Open(const std::string& path, bool noFollow = false);
+
 // Reads the file at path. A file larger than maxBytes is not read, unless
 // keepStart is set: then its first maxBytes bytes are.
 Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart = false);
