@@ -16,6 +16,7 @@
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/intro_lines.h"
 #include "viewer/issue/issue_files.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace site {
 namespace {
@@ -374,18 +375,10 @@ ExportResult SiteWriter::Run() {
 
 ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progress& progress,
                          std::FILE* log) {
-    // The reader's two blocks, as its start-up makes them.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
-    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
-    IssueCatalogue = table.get();
-    ArticleBuffer = buffer.get();
+    ReaderBlocks blocks;
     ExportCatalogue catalogue;
     WalkCatalogue(catalogue);
-    ExportResult result =
-        SiteWriter(options, out, progress, log, std::move(catalogue.missing)).Run();
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
-    return result;
+    return SiteWriter(options, out, progress, log, std::move(catalogue.missing)).Run();
 }
 
 }  // namespace site
