@@ -331,12 +331,13 @@ void SiteWriter::WriteCategory(int k) {
         body = ShowText(cat.categoryFile.view(), where);
     } else {
         if (cat.kind == CategoryKind::Intro) {
-            if (!FileExists(cat.categoryFile.view())) {
+            issue_file::File intro = issue_file::Open(cat.categoryFile.view());
+            if (!intro.IsOpen()) {
                 ReportMissing(cat.categoryFile.view(), where + ", intro page");
                 body += MissingNote(cat.categoryFile.view());
             } else {
                 ShortText lines[kIntroLines];
-                ReadIntroLines(cat.categoryFile.view(), lines);
+                ReadIntroLines(std::move(intro), lines);
                 body += "<div class=\"intro\">\n";
                 for (const ShortText& line : lines)
                     body += "<div class=\"line\">" + MnemonicHtml(line.view()) + "</div>\n";

@@ -19,9 +19,9 @@
 #include "media/pcx_picture.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
-#include "viewer/issue/reader_blocks.h"
 #include "ui/dialog_template.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/resources/viewer_resources.h"
 
 namespace fs = std::filesystem;
