@@ -41,7 +41,7 @@ void ReadCatalogue();
 
 // True when a file of that name can be opened for reading; an empty name, a
 // directory, a FIFO or device, and a name that leads out of the issue folder
-// (ResolveInsideIssue) do not exist. Leaves no error pending.
+// (issue_file::Open) do not exist. Leaves no error pending.
 bool FileExists(std::string_view name);
 
 // The box "The above file does not exist!" captioned with the name, then the
