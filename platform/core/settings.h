@@ -63,6 +63,15 @@ std::optional<std::string> Home();
 // WINMOD_RENDER_SECONDS: the player renders that many seconds and ends
 // (a positive number); 0 when unset or not such a number.
 double PlayerRenderSeconds();
+// The music player's sound output. WINMOD_AUDIO: "pulse" (the PulseAudio
+// simple API, which PipeWire serves too), "alsa", "sdl" (SDL's audio, whose
+// SDL_AUDIODRIVER picks its driver, "disk" and "dummy" among them), or unset
+// (any other value too) for the first that works of pulse, alsa and sdl;
+// unset with SDL_AUDIODRIVER set means sdl.
+enum class SoundOutput { Auto, Pulse, Alsa, Sdl };
+SoundOutput MusicOutput();
+// WINMOD_ALSA_DEVICE: the ALSA device the "alsa" output plays on; "default".
+std::string AlsaDevice();
 
 // Parses "3.10" style versions and "640x480" style sizes; exposed for tests.
 bool ParseVersion(const std::string& text, int& major, int& minor);

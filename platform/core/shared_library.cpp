@@ -13,7 +13,7 @@ SharedLibrary::SharedLibrary(const std::string& name) {
 void* SharedLibrary::Symbol(const char* name) {
     if (!handle_) return nullptr;
     void* symbol = ::dlsym(handle_, name);
-    if (!symbol) error_ = std::string("it has no ") + name;
+    if (!symbol) error_ = std::string("has no ") + name;
     return symbol;
 }
 
