@@ -31,7 +31,9 @@ constexpr int kClean = 0;
 constexpr int kProblems = 1;
 constexpr int kNoIssue = 2;
 
-int Usage() {
+int Usage(const std::string& option = "") {
+    if (!option.empty())
+        std::fprintf(stderr, "glimmora check: there is no option %s.\n", option.c_str());
     std::fprintf(stderr,
                  "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora check --help "
                  "tells more)\n");
@@ -75,8 +77,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--fix-line-ends")
             fix = true;
-        else if (a.size() > 2 && a.compare(0, 2, "--") == 0)
-            return Usage();
+        else if (a.size() > 1 && a[0] == '-')
+            return Usage(a);
         else
             folders.push_back(a);
     }
@@ -108,6 +110,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     for (const std::string& twin : plan.archive.twins)
         problems.insert(problems.begin(), Problem{plan.archive.source, 0, twin});
     for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
+    if (problems.empty() && mended)
+        std::printf("No problems found: the reader can read this issue.\n");
     std::fflush(stdout);
     return problems.empty() && mended ? kClean : kProblems;
 }

@@ -64,6 +64,15 @@ int RunExport(const std::vector<std::string>& args) {
             names.push_back(a);
         }
     }
+    // One folder that is an issue, where the current folder is none: the
+    // output folder is what is missing.
+    if (names.size() == 1 && !PlanLaunch({"."}).error.empty() &&
+        PlanLaunch({names[0]}).error.empty()) {
+        Usage(stderr);
+        return Refuse("no output folder was given: " + names[0] +
+                          " is the issue; name the folder for the site after it.",
+                      kExportNoIssue);
+    }
     if (names.empty() || names.size() > 2) {
         Usage(stderr);
         return Refuse(

@@ -28,6 +28,7 @@ File::File(File&& other) noexcept
       size_(other.size_),
       errorNumber_(other.errorNumber_),
       opened_(other.opened_),
+      name_(std::move(other.name_)),
       path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
@@ -38,6 +39,7 @@ File& File::operator=(File&& other) noexcept {
         size_ = other.size_;
         errorNumber_ = other.errorNumber_;
         opened_ = other.opened_;
+        name_ = std::move(other.name_);
         path_ = std::move(other.path_);
     }
     return *this;
@@ -65,6 +67,7 @@ regular_file::Contents File::ReadAll(std::size_t maxBytes, bool keepStart) {
 
 File Open(std::string_view name, Scope scope) {
     File f;
+    f.name_ = std::string(name);
     bool plain = false;
     std::optional<std::string> path;
     if (scope == Scope::Issue)

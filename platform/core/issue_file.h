@@ -45,6 +45,8 @@ class File {
     int fd() const { return fd_; }
     std::uint64_t size() const { return size_; }
     int errorNumber() const { return errorNumber_; }
+    // The name it was opened by, as given.
+    const std::string& name() const { return name_; }
     // The path the name was found at (for messages and to tell two names of one file apart).
     const std::string& path() const { return path_; }
 
@@ -63,6 +65,7 @@ class File {
     int errorNumber_ = 0;
     regular_file::Status opened_ =
         regular_file::Status::Missing;  // what ReadAll gives when not open
+    std::string name_;
     std::string path_;
 };
 

@@ -4,12 +4,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "core/io_error.h"
 
 namespace {
 using text_rule::kEndOfData;
 using text_rule::kLineEnd;
+
+std::string CurrentFolder() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+// A file that could not be opened, with its name, where it was looked for and why.
+void FailToOpen(int code, const std::string& name, int errorNumber) {
+    io::Fail(code, "The file " + name + " cannot be opened in " + CurrentFolder() + ": " +
+                       std::strerror(errorNumber) + ".");
+}
+
 constexpr int kFileNotOpenForInput = 104;
 constexpr int kFileNotOpen = 103;
 }  // namespace
@@ -34,23 +48,28 @@ void TextFile::Reset(issue_file::File file) {
         fd_ = -1;
     }
     pos_ = len_ = 0;
+    if (name_.empty()) name_ = file.name();
     switch (file.status()) {
         case issue_file::Status::Open:
             fd_ = file.Release();
             return;
         case issue_file::Status::Outside:  // names no file of the issue
-        case issue_file::Status::Missing:
-            io::Fail(2);
+            io::Fail(2,
+                     "The file " + name_ + " is not in the issue folder " + CurrentFolder() + ".");
             return;
-        case issue_file::Status::NoFolder:
-            io::Fail(3);
+        case issue_file::Status::Missing:
+            FailToOpen(2, name_, file.errorNumber());
+            return;
+        case issue_file::Status::NoFolder:  // "path not found", as on the old file system
+            FailToOpen(3, name_, file.errorNumber());
+            return;
+        case issue_file::Status::Unreadable:
+            FailToOpen(io::CodeForErrno(file.errorNumber(), io::Op::Open), name_,
+                       file.errorNumber());
             return;
         case issue_file::Status::Folder:  // only ordinary files are read
         case issue_file::Status::NotRegular:
-            io::Fail(5);
-            return;
-        case issue_file::Status::Unreadable:
-            io::Fail(io::CodeForErrno(file.errorNumber(), io::Op::Open));
+            io::Fail(5, "The file " + name_ + " is not a regular file.");
             return;
     }
 }
@@ -66,7 +85,11 @@ bool TextFile::Fill() {
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) io::Fail(io::CodeForErrno(errno, io::Op::Read));
+        if (n < 0) {
+            const int err = errno;
+            io::Fail(io::CodeForErrno(err, io::Op::Read),
+                     "The file " + name_ + " cannot be read: " + std::strerror(err) + ".");
+        }
         return false;
     }
 }
@@ -112,5 +135,9 @@ void TextFile::Close() {
     int rc = ::close(fd_);
     fd_ = -1;
     pos_ = len_ = 0;
-    if (rc != 0 && errno != EINTR) io::Fail(io::CodeForErrno(errno, io::Op::Close));
+    if (rc != 0 && errno != EINTR) {
+        const int err = errno;
+        io::Fail(io::CodeForErrno(err, io::Op::Close),
+                 "The file " + name_ + " cannot be closed: " + std::strerror(err) + ".");
+    }
 }

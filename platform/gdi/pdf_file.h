@@ -54,6 +54,7 @@ class PdfFile {
       public:
         explicit Output(int fd) : fd_(fd) {}
         bool failed() const { return failed_; }
+        int error() const { return error_; }  // the system's error of the failed write
         qint64 total() const { return total_; }
 
       protected:
@@ -63,6 +64,7 @@ class PdfFile {
       private:
         int fd_;
         bool failed_ = false;
+        int error_ = 0;
         qint64 total_ = 0;  // bytes handed over and written
     };
 

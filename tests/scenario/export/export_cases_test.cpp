@@ -306,12 +306,25 @@ TEST(ExportCommand, ExitCodes) {
          [&](const TempIssue& o, const ExportRun& r) {
              EXPECT_FALSE(fs::exists(site(o)));
              EXPECT_NE(r.err.find("Usage: glimmora export"), std::string::npos) << r.err;
+             EXPECT_NE(r.err.find("there is no option --fast."), std::string::npos) << r.err;
          }},
         {"no output folder",
          [&](const TempIssue&, const TempIssue&, std::string&) {
              return std::vector<std::string>{};
          },
          2, nullptr},
+        {"an issue alone: the output folder is what is missing",
+         [&](const TempIssue& i, const TempIssue& o, std::string& cwd) {
+             WriteSmallIssue(i);
+             cwd = o.path();  // no issue here
+             return std::vector<std::string>{i.path()};
+         },
+         2,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_NE(r.err.find("no output folder was given"), std::string::npos) << r.err;
+             EXPECT_EQ(r.err.find("holds no Glimmora issue"), std::string::npos) << r.err;
+             EXPECT_TRUE(fs::is_empty(o.path()));
+         }},
         {"an output folder that holds something",
          [&](const TempIssue& i, const TempIssue& o, std::string&) {
              WriteSmallIssue(i);

@@ -72,8 +72,18 @@ TEST(Check, TheSampleIssueAndTheSmallIssueAreClean) {
         SCOPED_TRACE(folder);
         RunResult r = Check(folder);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        EXPECT_EQ(r.out, "");
+        // one line that says so
+        EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+        EXPECT_NE(r.out.find("No problems found"), std::string::npos) << r.out;
     }
+}
+
+TEST(Check, AnUnknownOptionIsNamed) {
+    RunResult r = Check(kSample.string(), {"--fix"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("there is no option --fix."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: glimmora check"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(Check, EachBrokenIssueGivesItsOneProblem) {
@@ -198,12 +208,13 @@ TEST(Check, FixLineEndsMendsUnixTextsAndKeepsTheOldOnes) {
     EXPECT_EQ(ReadFile(dir.file("EXIT.TXT")), untouched);
     EXPECT_FALSE(fs::exists(dir.file("EXIT.TXT.orig")));
     EXPECT_EQ(ReadFile(dir.file("GLIMMORA.CFG")), catalogue);
-    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 4u) << r.out;  // three files mended, then clean
 
     // Mended once, the issue is clean; a second run changes nothing.
     RunResult again = Check(dir.path(), {"--fix-line-ends"});
     EXPECT_EQ(again.exitCode, 0) << again.out;
-    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(Lines(again.out).size(), 1u) << again.out;
+    EXPECT_NE(again.out.find("No problems found"), std::string::npos) << again.out;
     EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), unixText);
 }
 
