@@ -50,7 +50,7 @@ Opened Open(const std::string& path, bool noFollow) {
     } else if (!S_ISREG(st.st_mode)) {
         o.status = Status::NotRegular;
     } else {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // O_NONBLOCK stays: it changes nothing for the reads of a regular file.
         o.fd = fd;
         o.status = Status::Read;
         o.size = static_cast<std::uint64_t>(st.st_size);

@@ -27,8 +27,8 @@ struct Contents {
 };
 
 // A file opened for reading without waiting, not handed to started programs:
-// fd is open (and reads wait for data again) only when status is Read, the
-// file being regular and of that size.
+// fd is open only when status is Read, the file being regular and of that
+// size.
 struct Opened {
     int fd = -1;
     Status status = Status::Missing;
