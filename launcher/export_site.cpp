@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,16 @@ class SiteWriter {
     void WriteFile(const std::string& name, std::string_view bytes);
     bool Failed() const { return !result_.fatal.empty(); }
 
+    // A picture of the issue as the site holds it.
+    struct SitePicture {
+        std::string png;  // the site's file, once written
+        PictureResult result;
+    };
+    // The picture file on the site: decoded and written under png the first
+    // time an article names it, and taken from then on.
+    const SitePicture& PictureOf(std::string_view file, const std::string& png,
+                                 const std::string& where);
+
     const ExportOptions& options_;
     OutputFolder& out_;
     Progress& progress_;
@@ -114,7 +125,26 @@ class SiteWriter {
     std::string menuGroupHtml_ = "Choose a category";
     std::string issueHtml_;
     std::vector<Track> music_;
+    std::map<std::string, SitePicture> pictures_;  // by the file's path
 };
+
+const SiteWriter::SitePicture& SiteWriter::PictureOf(std::string_view file, const std::string& png,
+                                                     const std::string& where) {
+    const std::string path = ResolveIssueFile(file);
+    if (auto known = pictures_.find(path); known != pictures_.end()) return known->second;
+    SitePicture& pic = pictures_[path];
+    pic.png = png;
+    pic.result = WritePicturePng(path, Utf8(file), out_, png);
+    if (pic.result.written) {
+        ++result_.pictures;
+    } else if (pic.result.damaged) {
+        ++result_.unusable;
+        std::fprintf(log_, "glimmora export: %s (%s)\n", pic.result.error.c_str(), where.c_str());
+    } else {
+        result_.fatal = pic.result.error;
+    }
+    return pic;
+}
 
 void SiteWriter::ReadMenuCaptions() {
     const ui::DialogTemplate* menu = ui::FindTemplate("MAIN");
@@ -290,20 +320,14 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
-            PictureResult pic =
-                WritePicturePng(ResolveIssueFile(file), Utf8(file), out_, PicturePng(k, a, part));
-            if (pic.written) {
-                ++result_.pictures;
-                body += "<figure class=\"picture\"><img src=\"" + PicturePng(k, a, part) +
-                        "\" width=\"" + std::to_string(pic.width) + "\" height=\"" +
-                        std::to_string(pic.height) + "\" alt=\"" +
+            const SitePicture& pic = PictureOf(file, PicturePng(k, a, part), where);
+            if (pic.result.written) {
+                body += "<figure class=\"picture\"><img src=\"" + pic.png + "\" width=\"" +
+                        std::to_string(pic.result.width) + "\" height=\"" +
+                        std::to_string(pic.result.height) + "\" alt=\"" +
                         (titleHtml.empty() ? LabelHtml(file) : titleHtml) + "\"></figure>\n";
-            } else if (pic.damaged) {
-                ++result_.unusable;
-                std::fprintf(log_, "glimmora export: %s (%s)\n", pic.error.c_str(), where.c_str());
-                body += "<p class=\"missing\">" + Escape(pic.error) + "</p>\n";
-            } else {
-                result_.fatal = pic.error;
+            } else if (pic.result.damaged) {
+                body += "<p class=\"missing\">" + Escape(pic.result.error) + "</p>\n";
             }
         }
     } else {

@@ -69,8 +69,8 @@ SurfacePtr CutToWidth(SDL_Surface* wide, int width) {
 std::optional<std::vector<std::uint8_t>> WithoutEmptyRuns(std::span<const std::uint8_t> d,
                                                           const PcxHeader& h) {
     if (d[2] != 1) return std::nullopt;  // not run-length encoded
-    const std::uint64_t total =
-        static_cast<std::uint64_t>(h.bytesPerLine) * h.planes * static_cast<std::uint64_t>(h.height);
+    const std::uint64_t total = static_cast<std::uint64_t>(h.bytesPerLine) * h.planes *
+                                static_cast<std::uint64_t>(h.height);
     std::uint64_t decoded = 0;
     std::size_t at = kHeaderBytes;
     std::optional<std::vector<std::uint8_t>> out;
@@ -86,8 +86,9 @@ std::optional<std::vector<std::uint8_t>> WithoutEmptyRuns(std::span<const std::u
         if (c == 0xC0) {
             if (!out) out.emplace(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
-            if (out) out->insert(out->end(), d.begin() + static_cast<std::ptrdiff_t>(at),
-                                 d.begin() + static_cast<std::ptrdiff_t>(at + pair));
+            if (out)
+                out->insert(out->end(), d.begin() + static_cast<std::ptrdiff_t>(at),
+                            d.begin() + static_cast<std::ptrdiff_t>(at + pair));
             decoded += c - 0xC0u;
         }
         at += pair;

@@ -183,6 +183,47 @@ TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
     EXPECT_NE(ReadFile(out.file("site/index.html")).find("track-2.mod"), std::string::npos);
 }
 
+// A picture that several articles name is decoded and written once: the
+// pages show the one PNG, and a picture that cannot be shown is reported
+// once (and noted on each of its pages).
+TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    fs::copy_file(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue/RACING.PCX",
+                  issue.file("CAR.PCX"));
+    issue.write("BAD.PCX", "this is no picture");
+    issue.writeLines(
+        "GLIMMORA.CFG",
+        {"Pictures", "",        "_01Pictures", "$PCX",      "X.TXT",   "",    "*",      "Car",
+         "CAR.PCX",  "NUL",     "*",           "Car again", "car.pcx", "NUL", "*",      "Bad",
+         "BAD.PCX",  "CAR.PCX", "*",           "Bad again", "BAD.PCX", "NUL", "$$END$$"});
+    TempIssue out;
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("1 picture"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(" 1 file could not be converted\n"), std::string::npos) << run.err;
+    auto items =
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+    ASSERT_EQ(items.size(), 4u);
+    auto pngOf = [&](const std::string& page) {
+        for (const std::string& link : LinksOf(ReadFile(out.file("site/" + page))))
+            if (fs::path(link).extension() == ".png") return link;
+        return std::string();
+    };
+    const std::string png = pngOf(items[0][0]);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(pngOf(items[1][0]), png);
+    EXPECT_EQ(pngOf(items[2][2]), png);
+    int pngs = 0;
+    for (const std::string& name : FilesOf(out.file("site")))
+        if (fs::path(name).extension() == ".png") ++pngs;
+    EXPECT_EQ(pngs, 1);
+    for (const std::string& page : {items[2][1], items[3][0]})
+        EXPECT_NE(ReadFile(out.file("site/" + page)).find("BAD.PCX cannot be shown"),
+                  std::string::npos)
+            << page;
+}
+
 // The reader opens the last of two articles of one title whichever is
 // chosen, so the first could never be read; on the site each keeps its page.
 TEST(ExportArticles, TwoOfOneTitleEachKeepTheirOwnPage) {
@@ -488,7 +529,7 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     }
     const std::size_t texts = 10 * (60 + 6);  // ten categories of texts, six two-part articles each
     EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2);
-    EXPECT_EQ(pngs, 60u);
+    EXPECT_EQ(pngs, 1u);  // the sixty shots are one picture, written once
 
     // Every text page holds what the reader's loader makes of its file.
     auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);

@@ -153,8 +153,16 @@ TEST(Check, EachBrokenIssueGivesItsOneProblem) {
          [](SmallIssue& i) {
              // 8 x 16384 pixels in four planes, 32767 bytes a plane line.
              std::string pcx(128, '\0');
-             for (auto [at, v] : {std::pair{0, 0x0A}, {1, 5}, {2, 1}, {3, 1}, {8, 7}, {10, 0xFF},
-                                  {11, 0x3F}, {65, 4}, {66, 0xFF}, {67, 0x7F}})
+             for (auto [at, v] : {std::pair{0, 0x0A},
+                                  {1, 5},
+                                  {2, 1},
+                                  {3, 1},
+                                  {8, 7},
+                                  {10, 0xFF},
+                                  {11, 0x3F},
+                                  {65, 4},
+                                  {66, 0xFF},
+                                  {67, 0x7F}})
                  pcx[at] = static_cast<char>(v);
              i.files["PIC.PCX"] = pcx + std::string("\xC0\x00", 2);
          },
