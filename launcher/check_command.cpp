@@ -10,6 +10,7 @@
 #include "check_issue.h"
 #include "check_line_ends.h"
 #include "core/file_lookup.h"
+#include "core/regular_file.h"
 #include "launch_plan.h"
 
 namespace launcher {
@@ -26,14 +27,10 @@ int Usage() {
     return kNoIssue;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[8192];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
+// The start of the file, enough to tell its line ends (a file too large to
+// mend is refused by the mending).
+std::string StartOf(const std::string& path) {
+    return regular_file::Read(path, kLargestMend, /*keepStart=*/true).bytes;
 }
 
 // Mends the line ends of the issue's text files; gives whether all went well.
@@ -46,7 +43,7 @@ bool FixLineEnds() {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
             std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            if (!tried.insert(path).second || !ShapeOf(StartOf(path)).unixLineEnds()) continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());

@@ -25,8 +25,16 @@ TextShape ShapeOf(std::string_view bytes);
 // (bytes behind a character 26 are kept as they are).
 std::string WithCrLf(std::string_view bytes);
 
+// The largest file mended.
+inline constexpr std::size_t kLargestMend = 64u << 20;
+
 // Rewrites the file at path with WithCrLf, keeping the old one as path.orig.
-// An existing .orig is never replaced. Gives an empty text, or why not.
+// Only a regular file inside the issue folder (the current directory) is
+// mended, never a link. The copy and the new text are each written under a
+// temporary name and renamed when whole, the copy first, so that a run cut
+// short leaves the file as it was or mended, and the next run finishes it.
+// An existing .orig is never replaced unless it holds the file's text or the
+// start of it. Gives an empty text, or why not.
 std::string MendLineEnds(const std::string& path);
 
 }  // namespace launcher
