@@ -12,6 +12,7 @@
 #include "core/file_lookup.h"
 #include "core/regular_file.h"
 #include "launch_plan.h"
+#include "tool_messages.h"
 
 namespace launcher {
 namespace {
@@ -83,6 +84,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                      std::strerror(errno));
         return kNoIssue;
     }
+    SayRunTimeErrorsInWords("glimmora check");
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());

@@ -15,6 +15,7 @@
 #include "core/io_error.h"
 #include "core/regular_file.h"
 #include "core/text_file.h"
+#include "launch_plan.h"
 #include "startup.h"
 #include "text_dialog.h"
 
@@ -298,6 +299,14 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
     for (const char* name : kRequiredTexts)
         if (FileExists(name)) texts.push_back({name, TextUse::Shown});
 
+    if (CatalogueLeadsOut()) {
+        out.push_back({kCatalogue, 0,
+                       std::string(kCatalogueLeadsOut) +
+                           " (a link to a file outside it): the reader takes it for missing and "
+                           "stops at start-up"});
+        texts.erase(texts.begin());
+        return texts;
+    }
     CatalogueWalk walk(out);
     walk.setLastLine(static_cast<int>(ShapeOf(ReadIssueFile(kCatalogue).bytes).lineLengths.size()));
     walk.run();

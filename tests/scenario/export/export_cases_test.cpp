@@ -183,6 +183,22 @@ TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
     EXPECT_NE(ReadFile(out.file("site/index.html")).find("track-2.mod"), std::string::npos);
 }
 
+TEST(ExportMissingFiles, ACatalogueLeadingOutOfTheIssueIsSaidInWords) {
+    TempIssue root;
+    fs::create_directories(root.file("issue"));
+    TempIssue issueFiles;
+    WriteSmallIssue(issueFiles);
+    fs::copy(issueFiles.path(), root.file("issue"), fs::copy_options::recursive);
+    fs::rename(root.file("issue/GLIMMORA.CFG"), root.file("OUTSIDE.CFG"));
+    fs::create_symlink(root.file("OUTSIDE.CFG"), root.file("issue/GLIMMORA.CFG"));
+    TempIssue out;
+    ExportRun run = RunExport({root.file("issue"), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("GLIMMORA.CFG leads out of the issue folder"), std::string::npos)
+        << run.err;
+    EXPECT_EQ((run.out + run.err).find("Runtime error"), std::string::npos) << run.err;
+}
+
 // A picture that several articles name is decoded and written once: the
 // pages show the one PNG, and a picture that cannot be shown is reported
 // once (and noted on each of its pages).
