@@ -79,27 +79,88 @@ std::string WriteWholeAs(const std::string& folder, const std::string& path, std
 
 }  // namespace
 
-TextShape ShapeOf(std::string_view bytes) {
-    TextShape shape;
-    std::size_t end = DataEnd(bytes);
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        char c = bytes[i];
-        if (c == '\r') {
-            ++shape.carriageReturns;
-            shape.lineLengths.push_back(length);
-            length = 0;
-            if (i + 1 < end && bytes[i + 1] == '\n') {
-                ++shape.lineFeeds;
-                ++i;
+// The shape of a text fed to it in pieces, up to a number of lines.
+class ShapeReader {
+  public:
+    // Keeps the lengths of the first keptLines lines and stops after
+    // maxLines lines.
+    ShapeReader(std::size_t keptLines, std::size_t maxLines)
+        : keptLines_(keptLines), maxLines_(maxLines) {}
+
+    // Takes the next piece; false once the data or the lines wanted end.
+    bool Feed(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (afterReturn_) {
+                afterReturn_ = false;
+                if (c == '\n') {
+                    ++shape_.lineFeeds;
+                    continue;
+                }
             }
-            continue;
+            if (c == kEndOfData) return false;
+            if (c == '\r') {
+                ++shape_.carriageReturns;
+                EndLine();
+                afterReturn_ = true;
+                if (shape_.lines >= maxLines_) {
+                    full_ = true;
+                    return false;
+                }
+                continue;
+            }
+            if (c == '\n') ++shape_.lineFeeds;
+            ++length_;
         }
-        if (c == '\n') ++shape.lineFeeds;
-        ++length;
+        return true;
     }
-    if (length > 0) shape.lineLengths.push_back(length);
-    return shape;
+
+    TextShape Done() {
+        if (!full_ && length_ > 0) EndLine();
+        return std::move(shape_);
+    }
+
+  private:
+    void EndLine() {
+        if (shape_.lines++ < keptLines_) shape_.lineLengths.push_back(length_);
+        length_ = 0;
+    }
+
+    std::size_t keptLines_;
+    std::size_t maxLines_;
+    TextShape shape_;
+    std::size_t length_ = 0;
+    bool afterReturn_ = false;
+    bool full_ = false;  // maxLines lines were read
+};
+
+TextShape ShapeOf(std::string_view bytes) {
+    ShapeReader reader(static_cast<std::size_t>(-1), static_cast<std::size_t>(-1));
+    reader.Feed(bytes);
+    return reader.Done();
+}
+
+TextShape ShapeOfFile(const std::string& path, std::size_t keptLines, std::size_t maxLines,
+                      std::uint64_t& size) {
+    size = 0;
+    ShapeReader reader(keptLines, maxLines);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return reader.Done();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return reader.Done();
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    char buf[65536];
+    for (bool more = maxLines > 0; more;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        more = reader.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return reader.Done();
 }
 
 std::string WithCrLf(std::string_view bytes) {

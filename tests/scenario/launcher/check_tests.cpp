@@ -357,4 +357,29 @@ TEST(Check, AMendCutShortIsFinishedByTheNextRun) {
     }
 }
 
+// A catalogue of 200 GiB (a sparse file: its issue first, then nothing but
+// zeros) is checked in the memory a small one takes, and its size is said.
+TEST(Check, AHugeCatalogueIsCheckedInLittleMemory) {
+    TempIssue dir;
+    SmallIssue().writeTo(dir);
+    const std::uintmax_t huge = 200ull << 30;
+    std::error_code ec;
+    fs::resize_file(dir.file("GLIMMORA.CFG"), huge, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 200 GiB here: " << ec.message();
+    Scenario s;
+    s.program = "glimmora";
+    s.args = {"check", dir.path()};
+    s.captureOutput = true;
+    s.beforeExec = [] {
+        rlimit memory{1ull << 30, 1ull << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+    };
+    RunResult r = s.run();
+    fs::remove(dir.file("GLIMMORA.CFG"));
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out << r.err;
+    EXPECT_EQ(lines[0].rfind("GLIMMORA.CFG:0: 214748364800 bytes", 0), 0u) << lines[0];
+}
+
 }  // namespace
