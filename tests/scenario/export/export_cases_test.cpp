@@ -2,7 +2,9 @@
 // missing or unusable, the exit codes of the command, and a full issue of
 // twelve categories of sixty articles.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -197,6 +199,43 @@ TEST(ExportMissingFiles, ACatalogueLeadingOutOfTheIssueIsSaidInWords) {
     EXPECT_NE(run.err.find("GLIMMORA.CFG leads out of the issue folder"), std::string::npos)
         << run.err;
     EXPECT_EQ((run.out + run.err).find("Runtime error"), std::string::npos) << run.err;
+}
+
+// An export killed while it writes a page leaves a temporary file in the
+// site's folder; the next run with --force removes it, and only it.
+TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    std::string text;
+    for (int n = 0; n < 200; ++n) text += std::string(100, 'x') + "\r\n";
+    issue.write("ONE.TXT", text);
+    TempIssue out;
+    fs::create_directories(out.file("site"));
+    out.write("site/notes.txt", "the user's own");
+    out.write("site/.glimmora-export-notes", "the user's own too");
+
+    ExportRun killed = RunExport({"--force", issue.path(), out.file("site")}, "", 60, [] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit limit{8000, 8000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_EQ(killed.exitCode, 128 + SIGXFSZ) << killed.err;
+    auto temporary = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : FilesOf(out.file("site")))
+            if (name.rfind(".glimmora-export-", 0) == 0) names.insert(name);
+        names.erase(".glimmora-export-notes");
+        return names;
+    };
+    ASSERT_FALSE(temporary().empty()) << "the kill left no temporary file";
+
+    ExportRun again = RunExport({"--force", issue.path(), out.file("site")}, "");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(temporary(), std::set<std::string>{});
+    EXPECT_EQ(ReadFile(out.file("site/notes.txt")), "the user's own");
+    EXPECT_EQ(ReadFile(out.file("site/.glimmora-export-notes")), "the user's own too");
 }
 
 // A picture that several articles name is decoded and written once: the

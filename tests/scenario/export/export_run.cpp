@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
-                    int timeoutSeconds) {
+                    int timeoutSeconds, const std::function<void()>& beforeExec) {
     TempIssue work;
     const std::string outPath = work.file("stdout"), errPath = work.file("stderr");
     std::string program = std::string(GLIMMORA_BIN_DIR) + "/glimmora";
@@ -32,6 +32,7 @@ ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd
         int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) _exit(126);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
+        if (beforeExec) beforeExec();
         ::execv(program.c_str(), argv.data());
         _exit(127);
     }
