@@ -1,6 +1,7 @@
 #include "export_site.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "export_picture.h"
 #include "export_text.h"
 #include "main_menu.h"
+#include "module_file.h"
 #include "text_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -52,6 +54,14 @@ std::string TrackName(int n) {
 }
 
 constexpr const char* kIndex = "index.html";
+
+// Whether the open track is larger than the player loads: such a track stays
+// silent in the reader, and a copy on the site would only be dead weight.
+bool TooLargeToPlay(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) > winmod::kMaxModuleBytes;
+}
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
 
@@ -238,10 +248,25 @@ void SiteWriter::WriteMusic() {
         t.label = TrackName(n);
         std::string path = ResolveIssueFile(TrackName(n));
         fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (fds[n - 1] >= 0 && TooLargeToPlay(fds[n - 1])) {
+            ::close(fds[n - 1]);
+            fds[n - 1] = -2;
+            t.whyNot = "larger than " + std::to_string(winmod::kMaxModuleBytes >> 20) +
+                       " MiB, more than the player takes: the reader plays nothing, and it is "
+                       "not copied";
+        }
         if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
         music_.push_back(t);
     }
     for (int n = 1; n <= kTracks; ++n) {
+        if (fds[n - 1] == -2) {
+            ++result_.unusable;
+            std::fprintf(log_,
+                         "glimmora export: the track %s is larger than %zu MiB, more than the "
+                         "player takes; it is not copied, and the pages say so\n",
+                         TrackName(n).c_str(), winmod::kMaxModuleBytes >> 20);
+            continue;
+        }
         if (fds[n - 1] < 0) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;

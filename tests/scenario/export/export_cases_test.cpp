@@ -238,6 +238,24 @@ TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
     EXPECT_EQ(ReadFile(out.file("site/.glimmora-export-notes")), "the user's own too");
 }
 
+// A track larger than the player takes (64 MiB) stays silent in the reader:
+// it is not copied, and the page says why.
+TEST(ExportMissingFiles, ATrackTooLargeForThePlayerIsNotCopied) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    fs::resize_file(issue.file("2.MOD"), (64u << 20) + 1);
+    TempIssue out;
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("2.MOD is larger than 64 MiB"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out.file("site/track-2.mod")));
+    EXPECT_TRUE(fs::exists(out.file("site/track-1.mod")));
+    const std::string index = ReadFile(out.file("site/index.html"));
+    EXPECT_EQ(index.find("track-2.mod"), std::string::npos);
+    EXPECT_NE(index.find("2.MOD <span class=\"missing\">(larger than 64 MiB"), std::string::npos)
+        << index;
+}
+
 // A picture that several articles name is decoded and written once: the
 // pages show the one PNG, and a picture that cannot be shown is reported
 // once (and noted on each of its pages).
