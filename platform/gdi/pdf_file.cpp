@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+
+#include "core/own_temp.h"
 
 namespace gdi {
 namespace {
@@ -41,35 +44,35 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A new hidden file of the program's own in folder, after removing those
+// that a print killed midway left there.
+int NewTemporary(const std::string& folder, mode_t mode, std::string& path) {
+    own_temp::RemoveStale(folder, "print");
+    int fd = own_temp::Create(folder, "print", path);
+    if (fd >= 0) ::fchmod(fd, mode);
+    return fd;
 }
 
 }  // namespace
 
 std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when) {
     if (target.newFile) {
-        auto path = ReserveNewPdf(target.path, when);
-        if (!path) return nullptr;
-        // The reserved file is this print's own; nothing else can be behind
-        // the name, so it is opened without following a link.
-        int fd = ::open(path->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0) ::close(fd);
-            ::unlink(path->c_str());
-            return nullptr;
-        }
-        return std::unique_ptr<PdfFile>(new PdfFile(fd, *path, *path));
+        std::error_code ec;
+        std::filesystem::create_directories(target.path, ec);
+        std::string temp;
+        int fd = NewTemporary(target.path, NewFileMode(), temp);
+        if (fd < 0) return nullptr;
+        auto file = std::unique_ptr<PdfFile>(new PdfFile(fd, temp, {}));
+        file->folder_ = target.path;
+        file->when_ = when;
+        return file;
     }
     mode_t mode = 0;
     auto final = NamedFile(target.path, mode);
     if (!final) return nullptr;
-    std::string temp = FolderOf(*final) + "/." + NameOf(*final) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = NewTemporary(FolderOf(*final), mode, temp);
     if (fd < 0) return nullptr;
-    ::fchmod(fd, mode);
     return std::unique_ptr<PdfFile>(new PdfFile(fd, temp, *final));
 }
 
@@ -114,7 +117,13 @@ bool PdfFile::finish() {
     whole = ::fsync(fd_) == 0 && whole;
     whole = ::close(fd_) == 0 && whole;
     fd_ = -1;
-    if (whole && written_ != final_) whole = ::rename(written_.c_str(), final_.c_str()) == 0;
+    if (whole && !folder_.empty()) {
+        auto placed = PlaceNewPdf(written_, folder_, when_);
+        whole = placed.has_value();
+        if (whole) final_ = *placed;
+    } else if (whole) {
+        whole = ::rename(written_.c_str(), final_.c_str()) == 0;
+    }
     if (!whole) {
         discard();
         return false;
