@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -370,10 +371,18 @@ TEST(Check, AHugeCatalogueIsCheckedInLittleMemory) {
     s.program = "glimmora";
     s.args = {"check", dir.path()};
     s.captureOutput = true;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves far more address space than any limit on it
+    // leaves; its own allocator is held to the same gigabyte instead.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    s.env["ASAN_OPTIONS"] =
+        std::string(options && *options ? std::string(options) + ":" : "") + "malloc_limit_mb=1024";
+#else
     s.beforeExec = [] {
         rlimit memory{1ull << 30, 1ull << 30};
         ::setrlimit(RLIMIT_AS, &memory);
     };
+#endif
     RunResult r = s.run();
     fs::remove(dir.file("GLIMMORA.CFG"));
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
