@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "export_text.h"
+#include "export/export_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "check_line_ends.h"
+#include "check/check_line_ends.h"
 
 namespace {
 

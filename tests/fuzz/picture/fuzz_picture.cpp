@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "export_output.h"
-#include "export_picture.h"
-#include "pcx_picture.h"
+#include "export/export_output.h"
+#include "export/export_picture.h"
+#include "media/pcx_picture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pcx_writer.h"
+#include "tests/unit/pbrush/pcx_writer.h"
 
 namespace {
 

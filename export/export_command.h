@@ -17,6 +17,9 @@ inline constexpr int kExportIncomplete = 1;
 inline constexpr int kExportNoIssue = 2;
 inline constexpr int kExportCannotWrite = 3;
 
+// The help of glimmora-export --help.
+extern const char* const kExportHelp;
+
 // args are the words after "export".
 int RunExport(const std::vector<std::string>& args);
 

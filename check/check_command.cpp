@@ -11,10 +11,21 @@
 #include "check_line_ends.h"
 #include "core/file_lookup.h"
 #include "core/regular_file.h"
-#include "launch_plan.h"
-#include "tool_messages.h"
+#include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
+
+const char* const kCheckHelp =
+    "Usage: glimmora check [--fix-line-ends] [FOLDER]\n"
+    "Lists the problems of the Glimmora issue in FOLDER (the current folder when\n"
+    "it is left out) on standard output, one a line as FILE:LINE: what, and what\n"
+    "the reader will do.\n"
+    "  --fix-line-ends  first give text files with Unix line ends carriage\n"
+    "                   returns, keeping each old file as FILE.orig\n"
+    "Exit codes: 0 the issue is clean, 1 problems were found, 2 the folder holds\n"
+    "no issue or the command line is wrong.\n";
+
 namespace {
 
 constexpr int kClean = 0;
@@ -23,8 +34,8 @@ constexpr int kNoIssue = 2;
 
 int Usage() {
     std::fprintf(stderr,
-                 "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora --help tells "
-                 "more)\n");
+                 "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora check --help "
+                 "tells more)\n");
     return kNoIssue;
 }
 

@@ -11,20 +11,22 @@
 #include "export_output.h"
 #include "export_progress.h"
 #include "export_site.h"
-#include "launch_plan.h"
-#include "tool_messages.h"
-#include "viewer_resources.h"
+#include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
+
+const char* const kExportHelp =
+    "Usage: glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
+    "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
+    "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
+    "  --force  write into an OUTDIR that is not empty\n"
+    "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n";
+
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "Usage: glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
-                 "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
-                 "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
-                 "  --force  write into an OUTDIR that is not empty\n"
-                 "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n");
+    std::fputs(kExportHelp, to);
 }
 
 // "1 page", "2 pages": a count with the word in its number.
@@ -92,7 +94,6 @@ int RunExport(const std::vector<std::string>& args) {
                           " (a link to a file outside it): there is no issue to export.",
                       kExportNoIssue);
     SayRunTimeErrorsInWords("glimmora export");
-    RegisterViewerResources();
     site::Progress progress(stderr);
     site::ExportOptions exportOptions;
     exportOptions.audio = audio;

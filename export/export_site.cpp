@@ -9,23 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "category_browser.h"
 #include "core/file_lookup.h"
 #include "export_audio.h"
 #include "export_page.h"
 #include "export_picture.h"
 #include "export_text.h"
-#include "main_menu.h"
-#include "module_file.h"
-#include "text_dialog.h"
-#include "ui/dialog_template.h"
+#include "media/module_file.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/article_text.h"
+#include "viewer/issue/captions.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/intro_lines.h"
 
 namespace site {
 namespace {
 
-constexpr int kMenuGroupId = 101;
 constexpr int kTracks = 3;
 
 std::string Two(int n) {
@@ -157,16 +155,9 @@ const SiteWriter::SitePicture& SiteWriter::PictureOf(std::string_view file, cons
 }
 
 void SiteWriter::ReadMenuCaptions() {
-    const ui::DialogTemplate* menu = ui::FindTemplate("MAIN");
     for (int k = 1; k <= kCategoryCount; ++k)
-        buttonCaptions_[k - 1] = "Category " + std::to_string(k);
-    if (!menu) return;
-    for (const ui::ControlTemplate& c : menu->controls) {
-        if (c.id >= kFirstCategoryId && c.id <= kLastCategoryId)
-            buttonCaptions_[c.id - kFirstCategoryId] = c.text;
-        else if (c.id == kMenuGroupId)
-            menuGroupHtml_ = MnemonicHtml(c.text);
-    }
+        buttonCaptions_[k - 1] = kCategoryButtonCaptions[k - 1];
+    menuGroupHtml_ = MnemonicHtml(kMenuGroupCaption);
 }
 
 void SiteWriter::ReportMissing(std::string_view name, const std::string& where) {
