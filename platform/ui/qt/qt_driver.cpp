@@ -112,7 +112,9 @@ class QtDriver final : public Driver {
 
     std::optional<std::string> chooseFolder(const std::string& start,
                                             const std::vector<std::string>& recent,
-                                            const std::string& notice) override {
+                                            const std::string& notice,
+                                            const std::vector<std::string>& titles) override {
+        if (!titles.empty()) return qt::RunIssueList(recent, titles, notice);
         return qt::RunFolderChooser(start, recent, notice);
     }
 

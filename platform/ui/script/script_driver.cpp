@@ -199,7 +199,8 @@ class ScriptDriver final : public Driver {
     }
 
     std::optional<std::string> chooseFolder(const std::string&, const std::vector<std::string>&,
-                                            const std::string&) override {
+                                            const std::string&,
+                                            const std::vector<std::string>&) override {
         const Line& line = take();
         const std::string& verb = line.words[0];
         if (verb == "close" && line.words.size() == 1) return std::nullopt;
