@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -44,12 +44,14 @@ class ScopedStream {
 };
 
 std::string WaitForFile(const std::string& path, const std::string& last) {
-    for (int i = 0; i < 400; ++i) {
-        std::string text = ReadFile(path);
-        if (text.find(last) != std::string::npos) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return ReadFile(path);
+    std::string text;
+    WaitFor(
+        [&] {
+            text = ReadFile(path);
+            return text.find(last) != std::string::npos;
+        },
+        std::chrono::seconds(10));
+    return text;
 }
 
 }  // namespace
