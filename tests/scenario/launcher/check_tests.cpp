@@ -255,6 +255,22 @@ TEST(Check, AnOrigFileIsNeverReplaced) {
     EXPECT_NE(r.err.find("ART.TXT"), std::string::npos) << r.err;
 }
 
+// The copy that an older, interrupted run left (the text itself, or its
+// start) is no reason to stop: the mend is done and the copy made whole.
+TEST(Check, AnOrigFileOfTheTextOrItsStartIsMadeWhole) {
+    for (const char* orig : {"One\nTwo\n", "One\nT", ""}) {
+        SCOPED_TRACE(orig);
+        TempIssue dir;
+        SmallIssue().writeTo(dir);
+        dir.write("ART.TXT", "One\nTwo\n");
+        dir.write("ART.TXT.orig", orig);
+        RunResult r = Check(dir.path(), {"--fix-line-ends"});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(ReadFile(dir.file("ART.TXT")), "One\r\nTwo\r\n");
+        EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), "One\nTwo\n");
+    }
+}
+
 // A text, a link in place of the catalogue or of a text, or a subfolder:
 // --fix-line-ends mends only regular files inside the issue, and leaves a
 // link as it is, with its target.
