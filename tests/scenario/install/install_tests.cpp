@@ -417,13 +417,14 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
     fs::create_directories(lonely);
     fs::copy_file(bin("glimmora"), lonely + "/glimmora");
 
+    // Neither PATH holds /usr/bin, where the package may have put a reader.
     struct Case {
         const char* name;
         std::string path;
         int exitCode;
     } cases[] = {
-        {"on PATH", "/usr/bin:/bin:" + prefix_ + "/bin", 125},
-        {"nowhere", "/usr/bin:/bin", 127},
+        {"on PATH", root_.file("elsewhere") + ":" + prefix_ + "/bin", 125},
+        {"nowhere", root_.file("elsewhere"), 127},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

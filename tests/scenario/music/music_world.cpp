@@ -87,7 +87,10 @@ std::optional<Ended> MusicWorld::WaitEnd(pid_t pid, std::chrono::milliseconds ti
                               WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
                 return true;
             }
-            return r < 0;  // not (or no longer) a child: nothing to wait for
+            // Not (or no longer) a child: nothing to wait for, unless the
+            // process is still there, as a player is while the remote that
+            // started it runs on (it is adopted once the remote has ended).
+            return r < 0 && ::kill(pid, 0) != 0;
         },
         timeout);
     return ended;
