@@ -262,9 +262,12 @@ class CupsScenario : public PrintingScenario {
 TEST_F(CupsScenario, TheSystemsDefaultQueuePrintsTheArticle) {
     // cups-pdf writes into ~/PDF of the printing user.
     fs::path out = fs::path(getenv("HOME") ? getenv("HOME") : "/root") / "PDF";
-    std::set<fs::path> before;
+    // cups-pdf names its file after the job, so a file left by an earlier run
+    // has the same name: a file counts as this print's when it is new or was
+    // written again since.
+    std::map<fs::path, fs::file_time_type> before;
     if (fs::exists(out))
-        for (const auto& e : fs::directory_iterator(out)) before.insert(e.path());
+        for (const auto& e : fs::directory_iterator(out)) before[e.path()] = e.last_write_time();
 
     std::string article = "Queue page one\r\n\fQueue page two\r\n";
     ASSERT_EQ(Print(article), 0);
@@ -277,7 +280,9 @@ TEST_F(CupsScenario, TheSystemsDefaultQueuePrintsTheArticle) {
         [&] {
             if (fs::exists(out))
                 for (const auto& e : fs::directory_iterator(out))
-                    if (!before.count(e.path()) && PdfPages(e.path()) > 0) printed = e.path();
+                    if ((!before.count(e.path()) || before[e.path()] != e.last_write_time()) &&
+                        PdfPages(e.path()) > 0)
+                        printed = e.path();
             return !printed.empty();
         },
         std::chrono::seconds(30), std::chrono::milliseconds(100));
