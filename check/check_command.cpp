@@ -10,7 +10,9 @@
 #include "check_issue.h"
 #include "check_line_ends.h"
 #include "core/file_lookup.h"
+#include "core/regular_file.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -39,14 +41,10 @@ int Usage(const std::string& option = "") {
     return kNoIssue;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[8192];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
+// The start of the file, enough to tell its line ends (a file too large to
+// mend is refused by the mending).
+std::string StartOf(const std::string& path) {
+    return regular_file::Read(path, kLargestMend, /*keepStart=*/true).bytes;
 }
 
 // Mends the line ends of the issue's text files; gives whether all went well.
@@ -59,7 +57,7 @@ bool FixLineEnds() {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
             std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            if (!tried.insert(path).second || !ShapeOf(StartOf(path)).unixLineEnds()) continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());
@@ -109,6 +107,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                      std::strerror(errno));
         return kNoIssue;
     }
+    SayRunTimeErrorsInWords("glimmora check");
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     // Names that differ only in case were left out of the unpacked copy.
