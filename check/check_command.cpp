@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <set>
 
 #include "check_issue.h"
 #include "check_line_ends.h"
 #include "core/issue_file.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -51,9 +51,10 @@ bool FixLineEnds() {
         for (const std::string& name : IssueTextFiles()) {
             issue_file::File file = issue_file::Open(name);
             const std::string path = file.path();
+            // The start of the file tells its line ends (a file too large to
+            // mend is refused by the mending).
             if (!tried.insert(path).second ||
-                !ShapeOf(file.ReadAll(std::numeric_limits<std::size_t>::max()).bytes)
-                     .unixLineEnds())
+                !ShapeOf(file.ReadAll(kLargestMend, /*keepStart=*/true).bytes).unixLineEnds())
                 continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
@@ -104,6 +105,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                      std::strerror(errno));
         return kNoIssue;
     }
+    SayRunTimeErrorsInWords("glimmora check");
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     // Names that differ only in case were left out of the unpacked copy.

@@ -13,6 +13,7 @@
 #include "core/io_error.h"
 #include "core/issue_file.h"
 #include "core/regular_file.h"
+#include "launcher/launch_plan.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/catalogue_walk.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
 constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();
 constexpr std::size_t kFileNameRoom = decltype(ArticleRecord::firstFile)::capacity();
 constexpr std::size_t kLineRoom = ShortText::capacity();
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 // How the reader uses a text file: shown whole in a text box (the size limit
 // applies), or its first lines as a category's intro page.
@@ -79,11 +81,12 @@ std::string Normalised(std::string_view line) {
 // and which texts and pictures the reader will show.
 class CatalogueReport : public CatalogueObserver {
   public:
-    CatalogueReport(std::vector<Problem>& problems, int lastLine)
-        : problems_(problems), lastLine_(lastLine) {}
+    explicit CatalogueReport(std::vector<Problem>& problems) : problems_(problems) {}
 
     const std::vector<TextUseOf>& texts() const { return texts_; }
     const std::vector<std::string>& pictures() const { return pictures_; }
+    // The line of $$END$$, where the reader stops reading; 0 without one.
+    int endLine() const { return endLine_; }
 
     void OnCategory(int line, int category, std::string_view title) override {
         category_ = category;
@@ -133,8 +136,13 @@ class CatalogueReport : public CatalogueObserver {
             "a category line right after the last article of a block: the reader "
             "discards it and loses that category (put an empty line before it)");
     }
+    void OnEndLine(int line) override { endLine_ = line; }
     void OnMissingEnd() override {
-        add(lastLine_, "no $$END$$ line: the reader takes the end of the file for it");
+        std::uint64_t size = 0;
+        add(static_cast<int>(std::min<std::size_t>(
+                ShapeOfFile(ResolveIssueFile(kCatalogueFile), 0, kNoLimit, size).lines,
+                std::numeric_limits<int>::max())),
+            "no $$END$$ line: the reader takes the end of the file for it");
     }
     void OnReadFailed(int line) override {
         add(line, "cannot be read (error " + std::to_string(io::TakeResult()) +
@@ -191,27 +199,47 @@ class CatalogueReport : public CatalogueObserver {
     }
 
     std::vector<Problem>& problems_;
-    const int lastLine_;
     int category_ = 0;
+    int endLine_ = 0;
     CategoryKind kind_ = CategoryKind::None;
     std::vector<TextUseOf> texts_;
     std::vector<std::string> pictures_;
 };
 
-void CheckText(const TextUseOf& text, std::vector<Problem>& problems) {
+// A catalogue larger than this is said to be large: one of twelve full
+// categories is some tens of kilobytes.
+constexpr std::uint64_t kLargeCatalogue = 1u << 20;
+
+// The shape of a text as far as the reader reads it: a shown text whole (it
+// is refused over the size limit), an intro page's first lines, the
+// catalogue up to its $$END$$ line. None of them is held whole in memory.
+void CheckText(const TextUseOf& text, int catalogueEnd, std::vector<Problem>& problems) {
     const std::string file = DiskName(text.name);
     auto add = [&](int line, std::string what) {
         problems.push_back({file, line, std::move(what)});
     };
-    regular_file::Contents contents = text.use == TextUse::Shown
-                                          ? ReadIssueFile(text.name, kLargestArticle)
-                                          : ReadIssueFile(text.name);
-    if (contents.status == regular_file::Status::TooLarge) {
-        add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
-                   std::to_string(kLargestArticle) + " bytes and shows an empty page");
-        return;
+    TextShape shape;
+    if (text.use == TextUse::Shown) {
+        regular_file::Contents contents = ReadIssueFile(text.name, kLargestArticle);
+        if (contents.status == regular_file::Status::TooLarge) {
+            add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
+                       std::to_string(kLargestArticle) + " bytes and shows an empty page");
+            return;
+        }
+        shape = ShapeOf(contents.bytes);
+    } else {
+        const std::size_t lines = text.use == TextUse::IntroPage ? kIntroLines
+                                  : catalogueEnd > 0 ? static_cast<std::size_t>(catalogueEnd)
+                                                     : kNoLimit;
+        std::uint64_t size = 0;
+        shape = ShapeOfFile(ResolveIssueFile(text.name), lines, lines, size);
+        if (text.use == TextUse::Catalogue && size > kLargeCatalogue)
+            add(0, std::to_string(size) + " bytes" +
+                       (catalogueEnd > 0
+                            ? ": the reader reads it only up to its $$END$$ line " +
+                                  std::to_string(catalogueEnd) + " and never looks at the rest"
+                            : ": the reader reads all of it at every start"));
     }
-    TextShape shape = ShapeOf(contents.bytes);
     if (shape.unixLineEnds()) {
         add(1,
             "lines end with line feeds alone, no carriage returns: the reader shows the "
@@ -241,8 +269,15 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
     for (const char* name : kRequiredTexts)
         if (FileExists(name)) texts.push_back({name, TextUse::Shown});
 
-    CatalogueReport walk(
-        out, static_cast<int>(ShapeOf(ReadIssueFile(kCatalogueFile).bytes).lineLengths.size()));
+    if (CatalogueLeadsOut()) {
+        out.push_back({kCatalogueFile, 0,
+                       std::string(kCatalogueLeadsOut) +
+                           " (a link to a file outside it): the reader takes it for missing and "
+                           "stops at start-up"});
+        texts.erase(texts.begin());
+        return texts;
+    }
+    CatalogueReport walk(out);
     WalkCatalogue(walk);
     std::set<std::string> seen;
     std::vector<TextUseOf> unique;
@@ -252,7 +287,7 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
         if (seen.insert(ResolveIssueFile(t.name)).second) unique.push_back(t);
 
     if (problems) {
-        for (const TextUseOf& t : unique) CheckText(t, out);
+        for (const TextUseOf& t : unique) CheckText(t, walk.endLine(), out);
         for (const char* track : kTrackFiles)
             if (FileExists(track))
                 if (std::string why = TrackRefusal(track); !why.empty())

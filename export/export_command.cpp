@@ -12,6 +12,7 @@
 #include "export_progress.h"
 #include "export_site.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -103,6 +104,11 @@ int RunExport(const std::vector<std::string>& args) {
             "the folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kExportNoIssue);
 
+    if (CatalogueLeadsOut())
+        return Refuse(std::string(kCatalogueLeadsOut) +
+                          " (a link to a file outside it): there is no issue to export.",
+                      kExportNoIssue);
+    SayRunTimeErrorsInWords("glimmora export");
     site::Progress progress(stderr);
     site::ExportOptions exportOptions;
     exportOptions.audio = audio;

@@ -1,6 +1,7 @@
 #include "export_site.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "export_page.h"
 #include "export_picture.h"
 #include "export_text.h"
+#include "media/module_file.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/captions.h"
@@ -47,6 +49,7 @@ std::string TrackName(int n) {
 }
 
 constexpr const char* kIndex = "index.html";
+
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
 
@@ -125,6 +128,16 @@ class SiteWriter {
     void WriteFile(const std::string& name, std::string_view bytes);
     bool Failed() const { return !result_.fatal.empty(); }
 
+    // A picture of the issue as the site holds it.
+    struct SitePicture {
+        std::string png;  // the site's file, once written
+        PictureResult result;
+    };
+    // The picture file on the site: decoded and written under png the first
+    // time an article names it, and taken from then on.
+    const SitePicture& PictureOf(issue_file::File opened, std::string_view file,
+                                 const std::string& png, const std::string& where);
+
     const ExportOptions& options_;
     OutputFolder& out_;
     Progress& progress_;
@@ -135,7 +148,27 @@ class SiteWriter {
     std::string menuGroupHtml_ = "Choose a category";
     std::string issueHtml_;
     std::vector<Track> music_;
+    std::map<std::string, SitePicture> pictures_;  // by the file's path
 };
+
+const SiteWriter::SitePicture& SiteWriter::PictureOf(issue_file::File opened, std::string_view file,
+                                                     const std::string& png,
+                                                     const std::string& where) {
+    const std::string path = opened.path();
+    if (auto known = pictures_.find(path); known != pictures_.end()) return known->second;
+    SitePicture& pic = pictures_[path];
+    pic.png = png;
+    pic.result = WritePicturePng(std::move(opened), Utf8(file), out_, png);
+    if (pic.result.written) {
+        ++result_.pictures;
+    } else if (pic.result.damaged) {
+        ++result_.unusable;
+        std::fprintf(log_, "glimmora export: %s (%s)\n", pic.result.error.c_str(), where.c_str());
+    } else {
+        result_.fatal = pic.result.error;
+    }
+    return pic;
+}
 
 void SiteWriter::ReadMenuCaptions() {
     for (int k = 1; k <= kCategoryCount; ++k)
@@ -217,10 +250,25 @@ void SiteWriter::WriteMusic() {
         Track t;
         t.label = TrackName(n);
         files[n - 1] = issue_file::Open(TrackName(n));
-        if (files[n - 1].IsOpen()) t.modHref = TrackFile(n, "mod");
+        bool tooLarge = files[n - 1].IsOpen() && files[n - 1].size() > winmod::kMaxModuleBytes;
+        if (tooLarge) {
+            t.whyNot = "larger than " + std::to_string(winmod::kMaxModuleBytes >> 20) +
+                       " MiB, more than the player takes: the reader plays nothing, and it is "
+                       "not copied";
+        } else if (files[n - 1].IsOpen()) {
+            t.modHref = TrackFile(n, "mod");
+        }
         music_.push_back(t);
     }
     for (int n = 1; n <= kTrackCount; ++n) {
+        if (!music_[n - 1].whyNot.empty()) {
+            ++result_.unusable;
+            std::fprintf(log_,
+                         "glimmora export: the track %s is larger than %zu MiB, more than the "
+                         "player takes; it is not copied, and the pages say so\n",
+                         TrackName(n).c_str(), winmod::kMaxModuleBytes >> 20);
+            continue;
+        }
         if (!files[n - 1].IsOpen()) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;
@@ -300,20 +348,15 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
-            PictureResult pic =
-                WritePicturePng(std::move(picture), Utf8(file), out_, PicturePng(k, a, part));
-            if (pic.written) {
-                ++result_.pictures;
-                body += "<figure class=\"picture\"><img src=\"" + PicturePng(k, a, part) +
-                        "\" width=\"" + std::to_string(pic.width) + "\" height=\"" +
-                        std::to_string(pic.height) + "\" alt=\"" +
+            const SitePicture& pic =
+                PictureOf(std::move(picture), file, PicturePng(k, a, part), where);
+            if (pic.result.written) {
+                body += "<figure class=\"picture\"><img src=\"" + pic.png + "\" width=\"" +
+                        std::to_string(pic.result.width) + "\" height=\"" +
+                        std::to_string(pic.result.height) + "\" alt=\"" +
                         (titleHtml.empty() ? LabelHtml(file) : titleHtml) + "\"></figure>\n";
-            } else if (pic.damaged) {
-                ++result_.unusable;
-                std::fprintf(log_, "glimmora export: %s (%s)\n", pic.error.c_str(), where.c_str());
-                body += "<p class=\"missing\">" + Escape(pic.error) + "</p>\n";
-            } else {
-                result_.fatal = pic.error;
+            } else if (pic.result.damaged) {
+                body += "<p class=\"missing\">" + Escape(pic.result.error) + "</p>\n";
             }
         }
     } else {

@@ -47,7 +47,10 @@ class Walk {
                 if (!line_.empty() && line_[0] == '_')
                     observer_.OnDroppedLine(number_, line_.view());
             }
-            if (line_ == kEndLine) break;
+            if (line_ == kEndLine) {
+                observer_.OnEndLine(number_);
+                break;
+            }
         }
         file_.Close();
         Ok(number_);

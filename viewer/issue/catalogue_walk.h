@@ -68,6 +68,8 @@ class CatalogueObserver {
     virtual void OnFile(int /*line*/, FileRole /*role*/, std::string_view /*name*/) {}
     // A category line read as the end of a block's articles: it is lost.
     virtual void OnDroppedLine(int /*line*/, std::string_view /*text*/) {}
+    // The end line, where the reading ends.
+    virtual void OnEndLine(int /*line*/) {}
     // The data ended before the end line.
     virtual void OnMissingEnd() {}
     // An operation on the file failed at that line (0: it could not be opened);
