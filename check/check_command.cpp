@@ -9,8 +9,9 @@
 
 #include "check_issue.h"
 #include "check_line_ends.h"
-#include "core/file_lookup.h"
+#include "core/issue_file.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -39,16 +40,6 @@ int Usage(const std::string& option = "") {
     return kNoIssue;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[8192];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 // Mends the line ends of the issue's text files; gives whether all went well.
 // A catalogue with Unix line ends names its articles only once it is mended,
 // so the files are looked for again after each pass that mended one.
@@ -58,8 +49,13 @@ bool FixLineEnds() {
     for (bool again = true; again;) {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
-            std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            issue_file::File file = issue_file::Open(name);
+            const std::string path = file.path();
+            // The start of the file tells its line ends (a file too large to
+            // mend is refused by the mending).
+            if (!tried.insert(path).second ||
+                !ShapeOf(file.ReadAll(kLargestMend, /*keepStart=*/true).bytes).unixLineEnds())
+                continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());
@@ -109,6 +105,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                      std::strerror(errno));
         return kNoIssue;
     }
+    SayRunTimeErrorsInWords("glimmora check");
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     // Names that differ only in case were left out of the unpacked copy.

@@ -91,7 +91,9 @@ std::string RenderPage(const Frame& frame, std::string_view body, const std::vec
     for (const Track& t : music) {
         page += "<li>";
         if (t.modHref.empty()) {
-            page += t.label + " <span class=\"missing\">(the file does not exist)</span>";
+            page += t.label + " <span class=\"missing\">(" +
+                    (t.whyNot.empty() ? std::string("the file does not exist") : t.whyNot) +
+                    ")</span>";
         } else {
             page += "<a href=\"" + t.modHref + "\">" + t.label + "</a>";
             if (!t.oggHref.empty())

@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
+#include "core/own_temp.h"
 #include "gdi/print_failure.h"
 
 namespace gdi {
@@ -44,9 +46,13 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A new hidden file of the program's own in folder, after removing those
+// that a print killed midway left there.
+int NewTemporary(const std::string& folder, mode_t mode, std::string& path) {
+    own_temp::RemoveStale(folder, "print");
+    int fd = own_temp::Create(folder, "print", path);
+    if (fd >= 0) ::fchmod(fd, mode);
+    return fd;
 }
 
 }  // namespace
@@ -59,22 +65,18 @@ static void NoteFailure(const std::string& what, const std::string& path, int er
 
 std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when) {
     if (target.newFile) {
-        auto path = ReserveNewPdf(target.path, when);
-        if (!path) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.path, ec);
+        std::string temp;
+        int fd = NewTemporary(target.path, NewFileMode(), temp);
+        if (fd < 0) {
             NoteFailure("no new PDF file can be made in the folder", target.path, errno);
             return nullptr;
         }
-        // The reserved file is this print's own; nothing else can be behind
-        // the name, so it is opened without following a link.
-        int fd = ::open(path->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            NoteFailure("the PDF file cannot be opened:", *path, fd < 0 ? errno : 0);
-            if (fd >= 0) ::close(fd);
-            ::unlink(path->c_str());
-            return nullptr;
-        }
-        return std::unique_ptr<PdfFile>(new PdfFile(fd, *path, *path));
+        auto file = std::unique_ptr<PdfFile>(new PdfFile(fd, temp, {}));
+        file->folder_ = target.path;
+        file->when_ = when;
+        return file;
     }
     mode_t mode = 0;
     auto final = NamedFile(target.path, mode);
@@ -82,13 +84,12 @@ std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when
         NotePrintFailure("the PDF file " + target.path + " is no regular file to write.");
         return nullptr;
     }
-    std::string temp = FolderOf(*final) + "/." + NameOf(*final) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = NewTemporary(FolderOf(*final), mode, temp);
     if (fd < 0) {
         NoteFailure("no file can be made in the folder", FolderOf(*final), errno);
         return nullptr;
     }
-    ::fchmod(fd, mode);
     return std::unique_ptr<PdfFile>(new PdfFile(fd, temp, *final));
 }
 
@@ -136,12 +137,20 @@ bool PdfFile::finish() {
     whole = ::close(fd_) == 0 && whole;
     int err = whole ? 0 : errno;
     fd_ = -1;
-    if (whole && written_ != final_) {
+    if (whole && !folder_.empty()) {
+        auto placed = PlaceNewPdf(written_, folder_, when_);
+        whole = placed.has_value();
+        if (whole)
+            final_ = *placed;
+        else
+            err = errno;
+    } else if (whole) {
         whole = ::rename(written_.c_str(), final_.c_str()) == 0;
         if (!whole) err = errno;
     }
     if (!whole) {
-        NoteFailure("the PDF file could not be written whole:", final_, err);
+        NoteFailure("the PDF file could not be written whole:", final_.empty() ? folder_ : final_,
+                    err);
         discard();
         return false;
     }

@@ -3,18 +3,20 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/cp1252.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
-                    int timeoutSeconds) {
+                    int timeoutSeconds, const std::function<void()>& beforeExec) {
     ProgramSpec spec;
     spec.argv = {std::string(GLIMMORA_BIN_DIR) + "/glimmora", "export"};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     spec.cwd = cwd;
     spec.timeoutSeconds = timeoutSeconds;
+    spec.beforeExec = beforeExec;
     ProgramEnd end = RunProgram(spec);
     return ExportRun{end.exitCode, std::move(end.out), std::move(end.err)};
 }
@@ -107,16 +109,7 @@ std::string Unescape(const std::string& html) {
             out += '&';  // not a reference the pages use: left as it is
             continue;
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        cp1252::AppendUtf8(out, cp);
         i = semi;
     }
     return out;
