@@ -230,6 +230,49 @@ TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
     EXPECT_NE(out.find("\nGlimmora - Issue"), std::string::npos) << "Enter was lost\n" << out;
 }
 
+// On an X display without a window manager the reader draws its dialogs'
+// caption bars itself: a click on the menu box of MAIN's caption opens the
+// window menu, and its Find... opens FIND.
+TEST_F(Installed, MainsCaptionBoxOpensTheWindowMenuWithFind) {
+    std::string out;
+    if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
+    const std::string issue = sampleIssue();
+    const std::string runtime = root_.file("xruntime");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
+    const std::string script = root_.file("caption.sh");
+    auto waitFor = [](const std::string& name) {
+        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
+               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
+    };
+    std::ofstream(script)
+        << "cd '" << issue << "'\n"
+        << "'" << bin("glimview") << "' & reader=$!\n"
+        << waitFor("^Welcome") << "sleep 0.3\nxdotool key Return\n"
+        << waitFor("^Glimmora - ") << "sleep 0.3\n"
+        << "eval $(xdotool search --onlyvisible --name '^Glimmora - ' getwindowgeometry --shell)\n"
+        // the menu box, then the menu's first item just below it
+        << "xdotool mousemove --sync $((X + 12)) $((Y + 12)) click 1\n"
+        << "sleep 0.5\n"
+        << "xdotool mousemove --sync $((X + 40)) $((Y + 32)) click 1\n"
+        << waitFor("^Find in this issue$")
+        << "xdotool search --onlyvisible --name '^Find in this issue$' getwindowname\n"
+        << "kill $reader\n";
+    int rc = Shell(
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
+        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
+            root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+            "'" +
+            script + "' 2>/dev/null",
+        out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(("\n" + out).find("\nFind in this issue\n"), std::string::npos) << "no FIND\n" << out;
+}
+
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
     for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"}) {
         SCOPED_TRACE(program);
