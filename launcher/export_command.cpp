@@ -19,11 +19,12 @@ namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "Usage: glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
+                 "Usage: glimmora export [--force] [--no-audio] [FOLDER] OUTDIR\n"
                  "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
                  "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
-                 "  --force  write into an OUTDIR that is not empty\n"
-                 "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n");
+                 "  --force     write into an OUTDIR that is not empty\n"
+                 "  --no-audio  do not render the three tracks to Ogg Vorbis for the site's\n"
+                 "              player (the MOD files are copied all the same)\n");
 }
 
 // "1 page", "2 pages": a count with the word in its number.
@@ -39,7 +40,7 @@ int Refuse(const std::string& text, int code) {
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-    bool force = false, audio = false, options = true;
+    bool force = false, audio = true, options = true;
     std::vector<std::string> names;
     for (const std::string& a : args) {
         if (options && a == "--") {
@@ -50,7 +51,9 @@ int RunExport(const std::vector<std::string>& args) {
         } else if (options && a == "--force") {
             force = true;
         } else if (options && a == "--audio") {
-            audio = true;
+            audio = true;  // the default; kept for command lines written before it was
+        } else if (options && a == "--no-audio") {
+            audio = false;
         } else if (options && a.size() > 1 && a[0] == '-') {
             Usage(stderr);
             return Refuse("there is no option " + a + ".", kExportNoIssue);

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -11,9 +13,12 @@
 #include "catalogue.h"
 #include "category_browser.h"
 #include "core/file_lookup.h"
+#include "core/program_info.h"
 #include "export_audio.h"
+#include "export_banner.h"
 #include "export_page.h"
 #include "export_picture.h"
+#include "export_script.h"
 #include "export_text.h"
 #include "main_menu.h"
 #include "text_dialog.h"
@@ -51,6 +56,7 @@ std::string TrackName(int n) {
 }
 
 constexpr const char* kIndex = "index.html";
+constexpr const char* kAbout = "about.html";
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
 
@@ -73,6 +79,42 @@ std::string TextBlock(std::string_view text) {
     return "<pre class=\"text\">\n" + TextBoxHtml(text) + "</pre>\n";
 }
 
+// The width of the content area on a wide screen, in CSS pixels: pictures
+// are drawn at the largest whole multiple of their size that fits it (the
+// script fits them to the real width).
+constexpr int kContentWidth = 760;
+constexpr int kLargestScale = 4;
+
+int ScaleToFit(int width, int room) {
+    return width <= 0 ? 1 : std::clamp(room / width, 1, kLargestScale);
+}
+
+std::string PictureFigure(const std::string& png, int width, int height,
+                          const std::string& altHtml) {
+    int scale = ScaleToFit(width, kContentWidth);
+    return "<figure class=\"picture\"><a href=\"" + png + "\" title=\"Full size\"><img src=\"" + png +
+           "\" width=\"" + std::to_string(width * scale) + "\" height=\"" +
+           std::to_string(height * scale) + "\" data-width=\"" + std::to_string(width) +
+           "\" data-height=\"" + std::to_string(height) + "\" alt=\"" + altHtml +
+           "\"></a></figure>\n";
+}
+
+// The day of the export, UTC; SOURCE_DATE_EPOCH stands in for the clock so
+// that a build of a site can be repeated.
+std::string ExportDate() {
+    std::time_t when = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && value >= 0) when = static_cast<std::time_t>(value);
+    }
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
 std::string MissingNote(std::string_view name) {
     return "<p class=\"missing\">The file \xE2\x80\x9C" + LabelHtml(name) +
            "\xE2\x80\x9D does not exist.</p>\n";
@@ -93,11 +135,14 @@ class SiteWriter {
     // shows a message or finds no file.
     std::string ShowText(std::string_view file, const std::string& where);
     void WriteMusic();
+    void WriteBanner();
     void WriteIndex();
+    void WriteAbout();
     void WriteIssueText(const char* page, std::string_view caption, std::string_view file);
     void WriteCategory(int k);
     void WriteArticlePart(int k, int a, int part);
     std::string ListOf(int k);
+    std::string ThumbnailsOf(int k);
     std::string CategoryCaption(int k) const;
     std::string CategoryPlain(int k) const;
     void Page(const std::string& name, const std::string& titleHtml, const std::string& captionHtml,
@@ -112,8 +157,14 @@ class SiteWriter {
     ExportResult result_;
     std::string buttonCaptions_[kCategoryCount];
     std::string menuGroupHtml_ = "Choose a category";
-    std::string issueHtml_;
-    std::vector<Track> music_;
+    Shell shell_;
+    // The pictures of the category being written, by article and part (0 when
+    // no picture was written), for its thumbnails.
+    struct Shown {
+        std::string png;
+        int width = 0, height = 0;
+    };
+    std::vector<Shown> shown_;
 };
 
 void SiteWriter::ReadMenuCaptions() {
@@ -179,10 +230,10 @@ void SiteWriter::Page(const std::string& name, const std::string& titleHtml,
                       const std::string& captionHtml, const std::string& body,
                       std::vector<Link> buttons) {
     Frame frame;
-    frame.titleHtml = titleHtml.empty() ? issueHtml_ : titleHtml + " - " + issueHtml_;
+    frame.titleHtml = titleHtml.empty() ? shell_.issueHtml : titleHtml + " - " + shell_.issueHtml;
     frame.captionHtml = CaptionOrBlank(captionHtml);
     frame.buttons = std::move(buttons);
-    WriteFile(name, RenderPage(frame, body, music_));
+    WriteFile(name, RenderPage(shell_, frame, body));
     if (!Failed()) ++result_.pages;
 }
 
@@ -209,7 +260,7 @@ void SiteWriter::WriteMusic() {
         std::string path = ResolveIssueFile(TrackName(n));
         fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
         if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
-        music_.push_back(t);
+        shell_.music.push_back(t);
     }
     for (int n = 1; n <= kTracks; ++n) {
         if (fds[n - 1] < 0) {
@@ -228,7 +279,7 @@ void SiteWriter::WriteMusic() {
         TrackResult r = WriteTrackOgg(TrackName(n), out_, TrackFile(n, "ogg"));
         if (r.written) {
             ++result_.renders;
-            music_[n - 1].oggHref = TrackFile(n, "ogg");
+            shell_.music[n - 1].oggHref = TrackFile(n, "ogg");
         } else {
             ++result_.unusable;
             std::fprintf(log_, "glimmora export: %s\n", r.error.c_str());
@@ -236,6 +287,43 @@ void SiteWriter::WriteMusic() {
         progress_.Done("glimmora export: track " + std::to_string(n) + " of " +
                        std::to_string(kTracks) + " rendered");
     }
+}
+
+void SiteWriter::WriteBanner() {
+    std::string iconError;
+    if (WriteIconPng(kProgramIcon, out_, kProgramIconPng, iconError))
+        shell_.iconPng = kProgramIconPng;
+    else if (!iconError.empty())
+        result_.fatal = iconError;
+    for (const char* icon : kBannerIcons) {
+        std::string png = BannerPngName(icon);
+        std::string error;
+        if (Failed()) return;
+        if (WriteIconPng(icon, out_, png, error)) {
+            shell_.bannerPngs.push_back(png);
+        } else if (!error.empty()) {
+            result_.fatal = error;
+        }
+    }
+}
+
+void SiteWriter::WriteAbout() {
+    std::string body = "<div class=\"about\">\n";
+    if (const ui::DialogTemplate* about = ui::FindTemplate("ABOUT")) {
+        // The dialog's texts from the top down, as they stand in the box.
+        std::vector<const ui::ControlTemplate*> texts;
+        for (const ui::ControlTemplate& c : about->controls)
+            if (c.kind() == ui::ControlKind::Static && !c.text.empty()) texts.push_back(&c);
+        std::stable_sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) {
+            return a->y != b->y ? a->y < b->y : a->x < b->x;
+        });
+        for (const ui::ControlTemplate* c : texts)
+            body += "<p>" + MnemonicHtml(c->text) + "</p>\n";
+    }
+    body += "</div>\n<dl class=\"about\">\n<dt>This issue</dt><dd>" + shell_.issueHtml +
+            "</dd>\n<dt>Exported</dt><dd>" + ExportDate() + " by glimmora export " +
+            Escape(program_info::Version()) + "</dd>\n</dl>\n";
+    Page(kAbout, "About", "About", body, {{kIndex, MnemonicHtml("&Ok")}});
 }
 
 void SiteWriter::WriteIndex() {
@@ -273,6 +361,27 @@ std::string SiteWriter::ListOf(int k) {
     return html + "</ul>\n";
 }
 
+// A picture category's list: each picture small, with its title under it.
+std::string SiteWriter::ThumbnailsOf(int k) {
+    const CategoryRecord& cat = Category(k);
+    if (cat.articleCount == 0) return ListOf(k);
+    std::string html = "<ul class=\"thumbnails\">\n";
+    for (int a = 1; a <= cat.articleCount; ++a) {
+        const ArticleRecord& art = cat.articles[a - 1];
+        const Shown& pic = shown_[a - 1];
+        html += "<li><a href=\"" + ArticlePage(k, a, 1) + "\">";
+        if (!pic.png.empty())
+            html += "<img src=\"" + pic.png + "\" width=\"" + std::to_string(pic.width) +
+                    "\" height=\"" + std::to_string(pic.height) + "\" alt=\"\" loading=\"lazy\">";
+        html += CaptionOrBlank(LabelHtml(art.title.view())) + "</a>";
+        if (TwoParts(art))
+            html += "<span class=\"parts\">(in two parts: <a href=\"" + ArticlePage(k, a, 1) +
+                    "\">1st</a>, <a href=\"" + ArticlePage(k, a, 2) + "\">2nd</a>)</span>";
+        html += "</li>\n";
+    }
+    return html + "</ul>\n";
+}
+
 void SiteWriter::WriteArticlePart(int k, int a, int part) {
     const CategoryRecord& cat = Category(k);
     const ArticleRecord& art = cat.articles[a - 1];
@@ -294,10 +403,9 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
                 WritePicturePng(ResolveIssueFile(file), Utf8(file), out_, PicturePng(k, a, part));
             if (pic.written) {
                 ++result_.pictures;
-                body += "<figure class=\"picture\"><img src=\"" + PicturePng(k, a, part) +
-                        "\" width=\"" + std::to_string(pic.width) + "\" height=\"" +
-                        std::to_string(pic.height) + "\" alt=\"" +
-                        (titleHtml.empty() ? LabelHtml(file) : titleHtml) + "\"></figure>\n";
+                body += PictureFigure(PicturePng(k, a, part), pic.width, pic.height,
+                                      titleHtml.empty() ? LabelHtml(file) : titleHtml);
+                if (part == 1) shown_[a - 1] = {PicturePng(k, a, part), pic.width, pic.height};
             } else if (pic.damaged) {
                 ++result_.unusable;
                 std::fprintf(log_, "glimmora export: %s (%s)\n", pic.error.c_str(), where.c_str());
@@ -333,21 +441,24 @@ void SiteWriter::WriteCategory(int k) {
                 body += "</div>\n";
             }
         }
-        body += ListOf(k);
+        shown_.assign(cat.articleCount, {});
         for (int a = 1; a <= cat.articleCount && !Failed(); ++a) {
             WriteArticlePart(k, a, 1);
             if (TwoParts(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
         }
+        body += cat.kind == CategoryKind::Pcx ? ThumbnailsOf(k) : ListOf(k);
     }
     Page(CategoryPage(k), Escape(where), CategoryCaption(k), body, {{kIndex, "Main menu"}});
 }
 
 ExportResult SiteWriter::Run() {
     ReadMenuCaptions();
-    issueHtml_ = LabelHtml(IssueTitle.view());
-    if (issueHtml_.empty()) issueHtml_ = "Glimmora";
+    shell_.issueHtml = LabelHtml(IssueTitle.view());
+    if (shell_.issueHtml.empty()) shell_.issueHtml = "Glimmora";
 
     WriteFile(std::string(kStyleSheetName), StyleSheet());
+    WriteFile(std::string(kScriptName), SiteScript());
+    WriteBanner();
     WriteMusic();
     CheckArticleFiles();
     WriteIndex();
@@ -358,6 +469,7 @@ ExportResult SiteWriter::Run() {
     }
     WriteIssueText(kNextPage, kNextIssueCaption, "NEXT.TXT");
     WriteIssueText(kFarewellPage, kFarewellCaption, "EXIT.TXT");
+    WriteAbout();
     return result_;
 }
 
