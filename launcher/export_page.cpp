@@ -93,7 +93,7 @@ dialog.full-picture img { display: block; margin: 0.4em auto 0; image-rendering:
   gap: 0.4em 0.6em; padding: 0.4em 0.6em; background: #c0c0c0; border-top: 2px groove #fff;
 }
 .banner { display: flex; flex: none; padding: 2px 4px; border: 1px solid #000; }
-.banner img { display: block; width: 24px; height: 24px; image-rendering: pixelated; }
+.banner img { display: block; width: 32px; height: 32px; image-rendering: pixelated; }
 .player { display: flex; flex-wrap: wrap; align-items: center; gap: 0.3em; flex: 1 1 14em; }
 .player .controls[hidden] { display: none; }
 .player .controls { display: flex; flex: none; }
@@ -102,7 +102,8 @@ dialog.full-picture img { display: block; margin: 0.4em auto 0; image-rendering:
 .player audio { flex: 1 1 14em; min-width: 0; max-width: 100%; height: 2.4em; }
 .bar .about-link { margin: 0 0 0 auto; }
 .downloads { padding: 0.3em 0.6em 0.5em; }
-.downloads a, .downloads span { margin-right: 0.6em; }
+.downloads a, .downloads .missing { margin-right: 0.6em; }
+.downloads .missing { padding: 0; border: 0; box-shadow: none; background: none; }
 @media (max-width: 32em) {
   ul.categories { grid-template-columns: 1fr; grid-template-rows: none; grid-auto-flow: row; }
   pre.text { font-size: 12px; }
@@ -128,7 +129,7 @@ void AppendDownloads(std::string& page, const std::vector<Track>& music) {
     page += "<aside class=\"downloads\" aria-label=\"Downloads\">The tracks as MOD files: ";
     for (const Track& t : music) {
         if (t.modHref.empty())
-            page += "<span>" + t.label + " (the file does not exist)</span> ";
+            page += t.label + " <span class=\"missing\">(the file does not exist)</span> ";
         else
             page += "<a href=\"" + t.modHref + "\">" + t.label + "</a> ";
     }
@@ -157,13 +158,16 @@ void AppendBar(std::string& page, const Shell& shell) {
             page += std::string("<button type=\"button\" data-music=\"") + b.action +
                     "\" aria-label=\"" + b.name + "\" title=\"" + b.name + "\">" + b.shown +
                     "</button>";
-        page += "</div>\n<span class=\"now\" aria-live=\"polite\"></span>\n";
         std::string first = tracks.substr(0, tracks.find(' '));
+        page += "</div>\n<span class=\"now\" aria-live=\"polite\">" +
+                labels.substr(0, labels.find(' ')) + "</span>\n";
         page += "<audio controls loop preload=\"none\" src=\"" + first + "\" data-tracks=\"" +
-                tracks + "\" data-labels=\"" + labels + "\"><a href=\"" + first + "\">The music as Ogg Vorbis</a></audio>\n";
+                tracks + "\" data-labels=\"" + labels + "\"><a href=\"" + first +
+                "\">The music as Ogg Vorbis</a></audio>\n";
         page += "</section>\n";
     }
-    page += "<a class=\"button about-link\" href=\"" + std::string(kAboutPage) + "\">About...</a>\n";
+    page +=
+        "<a class=\"button about-link\" href=\"" + std::string(kAboutPage) + "\">About...</a>\n";
     page += "</footer>\n";
     AppendDownloads(page, shell.music);
 }

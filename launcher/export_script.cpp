@@ -3,7 +3,8 @@
 namespace site {
 namespace {
 
-constexpr std::string_view kScript = R"js(// The exported issue's script: music across pages, one page shell, pictures.
+constexpr std::string_view kScript =
+    R"js(// The exported issue's script: music across pages, one page shell, pictures.
 (function () {
   'use strict';
   var doc = document;

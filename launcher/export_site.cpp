@@ -92,8 +92,8 @@ int ScaleToFit(int width, int room) {
 std::string PictureFigure(const std::string& png, int width, int height,
                           const std::string& altHtml) {
     int scale = ScaleToFit(width, kContentWidth);
-    return "<figure class=\"picture\"><a href=\"" + png + "\" title=\"Full size\"><img src=\"" + png +
-           "\" width=\"" + std::to_string(width * scale) + "\" height=\"" +
+    return "<figure class=\"picture\"><a href=\"" + png + "\" title=\"Full size\"><img src=\"" +
+           png + "\" width=\"" + std::to_string(width * scale) + "\" height=\"" +
            std::to_string(height * scale) + "\" data-width=\"" + std::to_string(width) +
            "\" data-height=\"" + std::to_string(height) + "\" alt=\"" + altHtml +
            "\"></a></figure>\n";
@@ -317,8 +317,7 @@ void SiteWriter::WriteAbout() {
         std::stable_sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) {
             return a->y != b->y ? a->y < b->y : a->x < b->x;
         });
-        for (const ui::ControlTemplate* c : texts)
-            body += "<p>" + MnemonicHtml(c->text) + "</p>\n";
+        for (const ui::ControlTemplate* c : texts) body += "<p>" + MnemonicHtml(c->text) + "</p>\n";
     }
     body += "</div>\n<dl class=\"about\">\n<dt>This issue</dt><dd>" + shell_.issueHtml +
             "</dd>\n<dt>Exported</dt><dd>" + ExportDate() + " by glimmora export " +
@@ -372,7 +371,7 @@ std::string SiteWriter::ThumbnailsOf(int k) {
         html += "<li><a href=\"" + ArticlePage(k, a, 1) + "\">";
         if (!pic.png.empty())
             html += "<img src=\"" + pic.png + "\" width=\"" + std::to_string(pic.width) +
-                    "\" height=\"" + std::to_string(pic.height) + "\" alt=\"\" loading=\"lazy\">";
+                    "\" height=\"" + std::to_string(pic.height) + "\" alt=\"\">";
         html += CaptionOrBlank(LabelHtml(art.title.view())) + "</a>";
         if (TwoParts(art))
             html += "<span class=\"parts\">(in two parts: <a href=\"" + ArticlePage(k, a, 1) +
