@@ -178,8 +178,8 @@ std::string_view StyleSheet() {
     return kStyle;
 }
 
-std::string RenderPage(const Shell& shell, const Frame& frame, std::string_view body) {
-    std::string page;
+void RenderPage(std::string& page, const Shell& shell, const Frame& frame, std::string_view body) {
+    page.clear();
     page.reserve(body.size() + 4096);
     page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -201,7 +201,6 @@ std::string RenderPage(const Shell& shell, const Frame& frame, std::string_view 
     page += "</main>\n";
     AppendBar(page, shell);
     page += "</div>\n</body>\n</html>\n";
-    return page;
 }
 
 }  // namespace site

@@ -47,8 +47,9 @@ struct Frame {
     std::vector<Link> buttons;
 };
 
-// A whole page around body (HTML).
-std::string RenderPage(const Shell& shell, const Frame& frame, std::string_view body);
+// A whole page around body (HTML), written into page (which keeps its
+// storage from one page to the next).
+void RenderPage(std::string& page, const Shell& shell, const Frame& frame, std::string_view body);
 
 // The site's stylesheet.
 std::string_view StyleSheet();

@@ -73,10 +73,12 @@ std::string CaptionOrBlank(const std::string& html) {
     return html.empty() ? "&#160;" : html;
 }
 
-std::string TextBlock(std::string_view text) {
+void AppendTextBlock(std::string& out, std::string_view text) {
     // The line end right after <pre> is dropped by every HTML reader, so a
     // text that begins with an empty line keeps it.
-    return "<pre class=\"text\">\n" + TextBoxHtml(text) + "</pre>\n";
+    out += "<pre class=\"text\">\n";
+    AppendTextBoxHtml(out, text);
+    out += "</pre>\n";
 }
 
 // The width of the content area on a wide screen, in CSS pixels: pictures
@@ -133,7 +135,13 @@ class SiteWriter {
     void CheckArticleFiles();
     // A text as the reader's viewer shows it, with a note where the reader
     // shows a message or finds no file.
-    std::string ShowText(std::string_view file, const std::string& where);
+    // Appended to out.
+    void ShowText(std::string_view file, const std::string& where, std::string& out);
+    std::string ShowText(std::string_view file, const std::string& where) {
+        std::string out;
+        ShowText(file, where, out);
+        return out;
+    }
     void WriteMusic();
     void WriteBanner();
     void WriteIndex();
@@ -165,6 +173,8 @@ class SiteWriter {
         int width = 0, height = 0;
     };
     std::vector<Shown> shown_;
+    // Buffers kept from page to page: an article's body and a whole page.
+    std::string articleBody_, page_;
 };
 
 void SiteWriter::ReadMenuCaptions() {
@@ -203,21 +213,25 @@ void SiteWriter::CheckArticleFiles() {
     }
 }
 
-std::string SiteWriter::ShowText(std::string_view file, const std::string& where) {
+void SiteWriter::ShowText(std::string_view file, const std::string& where, std::string& out) {
     switch (ReadArticleText(file)) {
         case ArticleRead::Missing:
             ReportMissing(file, where);
-            return MissingNote(file) + TextBlock({});
+            out += MissingNote(file);
+            AppendTextBlock(out, {});
+            return;
         case ArticleRead::TooLarge:
             std::fprintf(log_,
                          "glimmora export: the file \"%s\" is larger than %zu bytes; its page "
                          "says so, as the reader does (%s)\n",
                          Utf8(file).c_str(), kLargestArticle, where.c_str());
-            return "<p class=\"note\">" + LabelHtml(kTooLargeMessage) + "</p>\n" + TextBlock({});
+            out += "<p class=\"note\">" + LabelHtml(kTooLargeMessage) + "</p>\n";
+            AppendTextBlock(out, {});
+            return;
         case ArticleRead::Loaded:
             break;
     }
-    return TextBlock(ArticleBuffer);
+    AppendTextBlock(out, ArticleBuffer);
 }
 
 void SiteWriter::WriteFile(const std::string& name, std::string_view bytes) {
@@ -233,7 +247,8 @@ void SiteWriter::Page(const std::string& name, const std::string& titleHtml,
     frame.titleHtml = titleHtml.empty() ? shell_.issueHtml : titleHtml + " - " + shell_.issueHtml;
     frame.captionHtml = CaptionOrBlank(captionHtml);
     frame.buttons = std::move(buttons);
-    WriteFile(name, RenderPage(shell_, frame, body));
+    RenderPage(page_, shell_, frame, body);
+    WriteFile(name, page_);
     if (!Failed()) ++result_.pages;
 }
 
@@ -388,7 +403,8 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
     std::string titleHtml = LabelHtml(art.title.view());
     std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view()) +
                         (TwoParts(art) ? ", part " + std::to_string(part) : "");
-    std::string body;
+    std::string& body = articleBody_;
+    body.clear();
     if (TwoParts(art))
         body += "<p class=\"part\">Part " + std::to_string(part) + " of 2 \xE2\x80\x94 <a href=\"" +
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
@@ -414,7 +430,7 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             }
         }
     } else {
-        body += ShowText(file, where);
+        ShowText(file, where, body);
     }
     Page(ArticlePage(k, a, part), titleHtml, titleHtml, body,
          {{CategoryPage(k), "Go back..."}, {kIndex, "Main menu"}});

@@ -215,6 +215,9 @@ def start_browser(profile, javascript=True):
                 "--disable-component-update", "--disable-sync", "--disable-extensions",
                 "--user-data-dir=" + profile, "--window-size=%d,%d" % WIDE,
                 "--mute-audio",
+                # The test goes from page to page faster than a person can;
+                # the browser would hold back its history calls.
+                "--disable-ipc-flooding-protection",
                 # Every host but the site's own leads nowhere.
                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
         options.add_argument(arg)
@@ -311,8 +314,7 @@ def check_layout(b, page, wh, music):
             check(x["onScreen"], "%s: the button %s is not on the screen" % (where, x["name"]))
 
 
-def check_axe(b, page, axe_source):
-    b.js(axe_source)
+def check_axe(b, page):
     result = b.driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
         "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}})"
@@ -329,7 +331,7 @@ def check_picture(b, page, site, issue, pcx_of, pixels=True):
     if not check(len(imgs) == 1 and png in pcx_of, "%s: no picture of the issue shown" % page):
         return
     b.js("arguments[0].scrollIntoView({block: 'start'})", imgs[0])
-    WebDriverWait(b.driver, 10).until(lambda d: b.js("return arguments[0].complete", imgs[0]))
+    WebDriverWait(b.driver, 10, poll_frequency=0.02).until(lambda d: b.js("return arguments[0].complete", imgs[0]))
     size = b.js("const i = arguments[0], r = i.getBoundingClientRect();"
                 "return [i.naturalWidth, i.naturalHeight, r.width, r.height,"
                 " getComputedStyle(i).imageRendering];", imgs[0])
@@ -381,41 +383,133 @@ def click_link(b, index, href):
     b.js("window.__leaving = document.querySelector('main');")
     link.click()
     target = href.split("#")[0]
-    WebDriverWait(b.driver, 20).until(
+    WebDriverWait(b.driver, 20, poll_frequency=0.02).until(
         lambda d: b.page_name() == target and b.js(
             "return document.querySelector('main') !== window.__leaving && "
             "document.readyState === 'complete';"))
 
 
-def check_pages(b, site, issue, pages, heading, axe_source, pcx_of, music, shots):
-    """Every page at both widths, with axe, its pictures and every link clicked."""
+# Clicks every link of the page to a page of the site, in turn, each time
+# waiting for the shell to show the new page, noting where it arrived, and
+# going back. A link counts as clickable when it is what the point at its
+# centre hits once it is scrolled into view.
+FOLLOW_LINKS = """
+const done = arguments[arguments.length - 1];
+const here = location.href, results = [];
+const links = () => document.querySelectorAll('a[href$=".html"]');
+function until(test) {
+  return new Promise((resolve, reject) => {
+    const start = performance.now();
+    (function poll() {
+      if (test()) resolve();
+      else if (performance.now() - start > 10000) reject(new Error('nothing arrived'));
+      else setTimeout(poll, 5);
+    })();
+  });
+}
+async function follow() {
+  const count = links().length;
+  for (let i = 0; i < count; i++) {
+    const link = links()[i], href = link.getAttribute('href');
+    link.scrollIntoView({block: 'center'});
+    const r = link.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    const clear = !!hit && (hit === link || link.contains(hit));
+    const before = document.querySelector('main');
+    link.click();
+    await until(() => document.querySelector('main') !== before);
+    const arrived = document.querySelector('main');
+    results.push([href, clear, location.pathname.split('/').pop(),
+                  document.querySelector('h1').textContent]);
+    history.back();
+    await until(() => document.querySelector('main') !== arrived && location.href === here);
+  }
+}
+follow().then(() => done(results), e => done(String(e)));
+"""
+
+
+def go_to(b, page):
+    """Into the page through the shell, as a click on a link to it would."""
+    b.js("window.__leaving = document.querySelector('main');"
+         "const a = document.createElement('a'); a.href = arguments[0];"
+         "document.body.append(a); a.click(); a.remove();", page)
+    WebDriverWait(b.driver, 20, poll_frequency=0.02).until(
+        lambda d: b.page_name() == page and b.js(
+            "return document.querySelector('main') !== window.__leaving;"))
+
+
+def go_back(b, page):
+    b.js("window.__leaving = document.querySelector('main');")
+    b.driver.back()
+    WebDriverWait(b.driver, 20, poll_frequency=0.02).until(
+        lambda d: b.page_name() == page and b.js(
+            "return document.querySelector('main') !== window.__leaving && "
+            "document.readyState === 'complete';"))
+
+
+def check_full_size(b, page):
+    """A click on the picture shows it whole in a dialog, at a whole multiple."""
+    link = b.driver.find_element(By.CSS_SELECTOR, "figure.picture a")
+    b.js("arguments[0].scrollIntoView({block: 'center'})", link)
+    link.click()
+    full = "const d = document.querySelector('dialog[open]'); if (!d) return null;" \
+           "const i = d.querySelector('img'), r = i.getBoundingClientRect();" \
+           "return [i.complete, i.naturalWidth, i.naturalHeight, r.width, r.height, i.alt];"
+    try:
+        WebDriverWait(b.driver, 10, poll_frequency=0.02).until(lambda d: (b.js(full) or [False])[0])
+    except WebDriverException:
+        fail("%s: a click on the picture shows no picture" % page)
+        return
+    _, nw, nh, w, h, alt = b.js(full)
+    check(nw > 0 and w % nw == 0 and w * nh == h * nw and w >= nw,
+          "%s: the full-size picture is shown at %gx%g for %dx%d" % (page, w, h, nw, nh))
+    check(alt == b.js("return document.querySelector('figure.picture img').alt;") and alt,
+          "%s: the full-size picture's alt text is \"%s\"" % (page, alt))
+    b.driver.find_element(By.CSS_SELECTOR, "dialog[open] button").click()
+    check(b.js("return document.querySelector('dialog[open]') === null;"),
+          "%s: Close leaves the dialog open" % page)
+
+
+def check_pages(b, site, issue, pages, heading, axe_source, pcx_of, music):
+    """Every page through the shell at both widths, with axe, its pictures
+    and every link clicked; then every page loaded on its own."""
+    b.size(WIDE)
+    b.driver.get(b.url("index.html"))
+    b.js(axe_source)  # the shell keeps it from page to page
     for page in pages:
-        b.size(WIDE)
-        b.driver.get(b.url(page))
+        if page != b.page_name():
+            go_to(b, page)
         check(b.heading() == heading[page], "%s: the heading is \"%s\", not \"%s\"" %
               (page, b.heading(), heading[page]))
         check_layout(b, page, WIDE, music)
-        check_axe(b, page, axe_source)
-        if page.startswith("article-") and b.driver.find_elements(By.CSS_SELECTOR, "figure.picture"):
+        check_axe(b, page)
+        picture = b.driver.find_elements(By.CSS_SELECTOR, "figure.picture")
+        if picture:
             check_picture(b, page, site, issue, pcx_of)
+            check_full_size(b, page)
         b.size(PHONE)
         check_layout(b, page, PHONE, music)
-        if page.startswith("article-") and b.driver.find_elements(By.CSS_SELECTOR, "figure.picture"):
+        if picture:
             check_picture(b, page, site, issue, pcx_of, pixels=False)
         b.size(WIDE)
-        links = links_of(b)
-        for i, href in enumerate(links):
-            if i > 0:
-                b.driver.get(b.url(page))
-            try:
-                click_link(b, i, href)
-            except WebDriverException as e:
-                fail("%s: the link to %s leads nowhere (%s)" % (page, href, e.msg))
-                continue
+        result = b.driver.execute_async_script(FOLLOW_LINKS)
+        if not check(isinstance(result, list), "%s: following its links: %s" % (page, result)):
+            b.driver.get(b.url(page))
+            b.js(axe_source)
+            continue
+        for href, clear, arrived, title in result:
             target = href.split("#")[0]
-            check(b.heading() == heading[target], "%s: the link to %s arrives at \"%s\"" %
-                  (page, href, b.heading()))
+            check(clear, "%s: the link to %s is covered where it is clicked" % (page, href))
+            check(arrived == target and " ".join((title or "").split()) == heading[target],
+                  "%s: the link to %s arrives at %s \"%s\"" % (page, href, arrived, title))
         b.logs_clean(page)
+    # Each page loaded by itself, its script starting on it.
+    for page in pages:
+        b.driver.get(b.url(page))
+        check(b.heading() == heading[page], "%s, loaded: the heading is \"%s\"" %
+              (page, b.heading()))
+        b.logs_clean(page + ", loaded")
     print("%d pages checked in the browser" % len(pages), flush=True)
 
 
@@ -431,7 +525,7 @@ def check_music(b, site):
               for name in MUSIC_BUTTONS}
     button["Play"].click()
     try:
-        WebDriverWait(b.driver, 20).until(lambda d: b.js(state)["time"] > 0.5)
+        WebDriverWait(b.driver, 20, poll_frequency=0.02).until(lambda d: b.js(state)["time"] > 0.5)
     except WebDriverException:
         fail("music: after Play the time stands at %s" % b.js(state))
         return
@@ -453,11 +547,11 @@ def check_music(b, site):
     order = []
     for _ in range(3):
         button["Next track"].click()
-        WebDriverWait(b.driver, 20).until(lambda d: not b.js(state)["paused"])
+        WebDriverWait(b.driver, 20, poll_frequency=0.02).until(lambda d: not b.js(state)["paused"])
         order.append(b.js(state)["src"])
     check(order == ["track-2.ogg", "track-3.ogg", "track-1.ogg"], "music: Next track plays %s" % order)
     button["Previous track"].click()
-    WebDriverWait(b.driver, 20).until(lambda d: b.js(state)["src"] != "track-1.ogg")
+    WebDriverWait(b.driver, 20, poll_frequency=0.02).until(lambda d: b.js(state)["src"] != "track-1.ogg")
     check(b.js(state)["src"] == "track-3.ogg", "music: Previous track from 1 plays %s" %
           b.js(state)["src"])
     button["Stop"].click()
@@ -474,7 +568,7 @@ def check_first_touch(b):
     b.driver.get(b.url("index.html"))
     b.driver.find_element(By.TAG_NAME, "h1").click()
     try:
-        WebDriverWait(b.driver, 20).until(lambda d: b.js(
+        WebDriverWait(b.driver, 20, poll_frequency=0.02).until(lambda d: b.js(
             "const a = document.querySelector('.player audio');"
             "return !a.paused && a.currentTime > 0.2;"))
     except WebDriverException:
@@ -482,7 +576,11 @@ def check_first_touch(b):
     b.logs_clean("first click")
 
 
-def check_without_script(b, pages, heading, shots):
+def check_without_script(b, pages, heading, click):
+    """Every page loaded with JavaScript off: its heading, its audio player,
+    its links. The links of the pages for which click(page) holds are
+    clicked; on the others each link's address, as the browser resolves it,
+    must be a page of the site (which is loaded in its turn)."""
     for page in pages:
         b.driver.get(b.url(page))
         check(b.heading() == heading[page], "no script, %s: the heading is \"%s\"" %
@@ -495,13 +593,18 @@ def check_without_script(b, pages, heading, shots):
         hrefs = [a.get_attribute("href") for a in
                  b.driver.find_elements(By.CSS_SELECTOR, "a[href$='.html']")]
         for i, href in enumerate(hrefs):
+            target = href[len(b.base):].split("#")[0] if href.startswith(b.base) else href
+            if not click(page):
+                check(target in heading, "no script, %s: a link to %s" % (page, href))
+                continue
             if i > 0:
-                b.driver.get(b.url(page))
+                b.driver.back()
+                WebDriverWait(b.driver, 20, poll_frequency=0.02).until(
+                    lambda d: b.page_name() == page)
             link = b.driver.find_elements(By.CSS_SELECTOR, "a[href$='.html']")[i]
             b.js("arguments[0].scrollIntoView({block: 'center'})", link)
             link.click()
-            target = href[len(b.base):].split("#")[0]
-            check(b.page_name() == target and b.heading() == heading[target],
+            check(b.page_name() == target and b.heading() == heading.get(target),
                   "no script, %s: the link to %s arrives at %s \"%s\"" %
                   (page, target, b.page_name(), b.heading()))
         b.logs_clean("no script, " + page)
@@ -559,12 +662,19 @@ def main():
         b = Browser(drivers[0], base)
         check_music(b, site)
         check_first_touch(b)
-        check_pages(b, site, issue, pages, heading, axe_source, pcx_of, True, args.screenshots)
+        started = time.time()
+        check_pages(b, site, issue, pages, heading, axe_source, pcx_of, True)
+        print("  in %.0f s" % (time.time() - started), flush=True)
         if args.screenshots:
             take_screenshots(b, site, args.screenshots)
 
         drivers.append(start_browser(os.path.join(work, "profile-noscript"), javascript=False))
-        check_without_script(Browser(drivers[1], base), pages, heading, args.screenshots)
+        started = time.time()
+        # The full issue's article pages have the same few links each: their
+        # addresses are checked, the index's and the categories' are clicked.
+        click = (lambda page: not page.startswith("article-")) if args.full else (lambda page: True)
+        check_without_script(Browser(drivers[1], base), pages, heading, click)
+        print("  in %.0f s" % (time.time() - started), flush=True)
         # Opened from the disk, the pages work as plain pages with the script on.
         disk = Browser(drivers[0], "file://" + site + "/")
         disk.driver.get(disk.url("index.html"))
