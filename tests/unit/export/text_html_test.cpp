@@ -36,8 +36,8 @@ TEST(TextBoxHtml, ShowsTheTextBoxLinesAndCharacters) {
     for (const Case& c : cases) EXPECT_EQ(site::TextBoxHtml(c.in), c.out) << c.name;
     // Appended to what is there.
     std::string out = "<pre>";
-    site::AppendTextBoxHtml(out, "\x93a\x94\r\n");
-    EXPECT_EQ(out, "<pre>\xE2\x80\x9Ca\xE2\x80\x9D\n");
+    site::AppendTextBoxHtml(out, "\x93q\x94\r\n");
+    EXPECT_EQ(out, "<pre>\xE2\x80\x9Cq\xE2\x80\x9D\n");
 }
 
 TEST(LabelHtml, CutsAtAZeroByteAndEscapes) {
