@@ -9,6 +9,22 @@ function(glimmora_add_folders)
   endforeach()
 endfunction()
 
+# glimmora_include_root(FOLDER...): the one include root of the tree, the
+# folder include/ of the build tree, which every target sees. It holds the
+# layers' public headers (glimmora_layer_headers) and a link to each named
+# folder of the source tree, so that "viewer/issue/catalogue.h" or
+# "media/pcx_picture.h" is included as "core/settings.h" is.
+function(glimmora_include_root)
+  set(public_root ${CMAKE_BINARY_DIR}/include)
+  file(MAKE_DIRECTORY ${public_root})
+  foreach(folder IN LISTS ARGN)
+    if(NOT IS_SYMLINK ${public_root}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${public_root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  include_directories(${public_root})
+endfunction()
+
 # glimmora_layer_headers(TARGET LAYER PUBLIC HEADER... [PRIVATE HEADER...]):
 # the include rules of one platform layer. Its own sources include every
 # header of the platform from platform/ ("core/settings.h", "ui/window.h").
@@ -49,4 +65,24 @@ function(glimmora_discover_tests target label)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${arg_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${target} PROPERTIES LABELS ${label})
+endfunction()
+
+# glimmora_desktop_tests(TARGET SOURCES source... LINK library...
+#                        [DEFINITIONS NAME=VALUE...] [ENVIRONMENT VAR=VALUE...]):
+# a program of desktop tests under Qt's offscreen platform. It writes its
+# screenshots into the folder SCREENSHOT_DIR (screenshots/ of its build
+# folder) and runs with a private XDG_RUNTIME_DIR (runtime/ beside it); its
+# cases are ctest tests labelled desktop, run with those variables and the
+# ENVIRONMENT given.
+function(glimmora_desktop_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINK;DEFINITIONS;ENVIRONMENT")
+  add_executable(${target} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE ${arg_LINK})
+  set(screenshots ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime)
+  file(MAKE_DIRECTORY ${screenshots} ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  target_compile_definitions(${target} PRIVATE SCREENSHOT_DIR="${screenshots}" ${arg_DEFINITIONS})
+  glimmora_discover_tests(${target} desktop ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                          XDG_RUNTIME_DIR=${runtime} ${arg_ENVIRONMENT})
 endfunction()

@@ -1,34 +1,35 @@
 // glimmora: the launcher. "glimmora [FOLDER] [ARGUMENTS...]" starts the reader
-// in an issue folder (open_issue.h); "glimmora check [FOLDER]" checks an issue
-// (check_command.h); "glimmora export [FOLDER] OUTDIR" writes it as a web
-// site (export_command.h).
+// in an issue folder (open_issue.h); "glimmora check ..." and "glimmora
+// export ..." run the programs glimmora-check and glimmora-export
+// (subcommand.h).
 #include <string>
 #include <vector>
 
-#include "check_command.h"
 #include "core/program_info.h"
-#include "export_command.h"
 #include "open_issue.h"
+#include "subcommand.h"
 
 namespace {
 
 constexpr const char* kHelp =
     "Usage: glimmora [FOLDER] [ARGUMENTS...]\n"
     "       glimmora check [--fix-line-ends] [FOLDER]\n"
-    "       glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
+    "       glimmora export [--force] [--no-audio] [FOLDER] OUTDIR\n"
     "Starts the Glimmora reader on the issue in FOLDER (the folder that holds\n"
     "GLIMMORA.CFG; a file in it will do). Without FOLDER the current folder is\n"
     "taken; when it holds no issue, a folder chooser opens at the issue read\n"
     "last. ARGUMENTS go to the reader: glimmora . PRETEND31\n"
     "\n"
+    "Subcommands (glimmora SUBCOMMAND --help tells more of each):\n"
     "  check            list the problems of the issue in FOLDER, one a line as\n"
     "                   FILE:LINE: what, and what the reader will do; exit code 0\n"
     "                   when it is clean, 1 with problems, 2 for no issue\n"
-    "  --fix-line-ends  with check: give text files with Unix line ends carriage\n"
-    "                   returns, keeping each old file as FILE.orig\n"
+    "                   (--fix-line-ends mends Unix line ends first)\n"
     "  export           write the issue in FOLDER as a web site into OUTDIR (new or\n"
-    "                   empty; --force writes into a full one, --audio renders the\n"
-    "                   music too); glimmora export --help tells more\n"
+    "                   empty; --force writes into a full one, --no-audio leaves\n"
+    "                   the music to the MOD files)\n"
+    "A subcommand whose program is not installed ends with exit code 127.\n"
+    "\n"
     "  --help           show this help and end\n"
     "  --version        show the version and end\n"
     "\n"
@@ -39,9 +40,7 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
     program_info::AnswerHelpOrVersion(argc, argv, "glimmora", kHelp);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args.front() == "check")
-        return launcher::RunCheckCommand({args.begin() + 1, args.end()});
-    if (!args.empty() && args.front() == "export")
-        return launcher::RunExport({args.begin() + 1, args.end()});
+    if (!args.empty() && launcher::IsSubcommand(args.front()))
+        return launcher::RunSubcommand(args.front(), {args.begin() + 1, args.end()});
     return launcher::OpenIssue(args);
 }

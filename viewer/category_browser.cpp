@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "catalogue.h"
 #include "core/exec.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
@@ -10,6 +9,7 @@
 #include "find_dialog.h"
 #include "text_dialog.h"
 #include "ui/user.h"
+#include "viewer/issue/catalogue.h"
 
 std::int16_t CurrentCategory = 0;
 std::int16_t CurrentArticle = 0;
@@ -64,23 +64,6 @@ void OpenArticle(HWND owner) {
     } else {
         OpenFile(owner, article, article.firstFile.view());
     }
-}
-
-int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
-    TextFile file(name);
-    file.Reset();
-    io::Check();
-    int n = 0;
-    for (;;) {
-        bool end = file.Eof();
-        io::Check();
-        if (end || n >= kIntroLines) break;
-        file.ReadLn(lines[n++]);
-        io::Check();
-    }
-    file.Close();
-    io::Check();
-    return n;
 }
 
 void OpenCategory(HWND owner, int k) {

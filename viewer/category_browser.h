@@ -8,6 +8,7 @@
 
 #include "core/fixed_text.h"
 #include "core/wintypes.h"
+#include "viewer/issue/intro_lines.h"
 
 // The category whose dialogs are open (1..12) and the article chosen last (1..60).
 extern std::int16_t CurrentCategory;
@@ -16,12 +17,6 @@ extern std::int16_t CurrentArticle;
 inline constexpr int kArticleListId = 101;
 inline constexpr int kFirstPartId = 101;
 inline constexpr int kFirstIntroLineId = 201;
-inline constexpr int kIntroLines = 10;
-
-// Reads the first ten lines of an intro file, as INTRO shows them, into
-// lines; gives how many the file has (at most ten). A file that cannot be
-// read ends the program with the run-time error box.
-int ReadIntroLines(std::string_view file, ShortText (&lines)[kIntroLines]);
 // Opens category k (1..12) over owner, as its menu button does: a show-only
 // category's text in VIEWER, an intro category's INTRO and on OK its list,
 // any other its list (CATEGORY).

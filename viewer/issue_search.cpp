@@ -10,14 +10,14 @@
 #include <map>
 #include <optional>
 
-#include "article_buffer.h"
-#include "catalogue.h"
 #include "category_browser.h"
 #include "core/file_lookup.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "text_dialog.h"
 #include "text_match.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 
 namespace {
 

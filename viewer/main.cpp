@@ -7,7 +7,7 @@
 #include "core/transcript.h"
 #include "startup.h"
 #include "ui/user.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace {
 

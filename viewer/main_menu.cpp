@@ -1,12 +1,12 @@
 #include "main_menu.h"
 
-#include "catalogue.h"
 #include "category_browser.h"
 #include "centre_window.h"
 #include "dialog_helpers.h"
 #include "find_dialog.h"
 #include "music.h"
 #include "ui/user.h"
+#include "viewer/issue/catalogue.h"
 
 BOOL MainMenuProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     if (HandleFindMessage(dialog, msg, wParam, FindHost::Menu)) return FALSE;

@@ -1,6 +1,5 @@
 #include "print_command.h"
 
-#include "article_buffer.h"
 #include "core/io_error.h"
 #include "core/proc_instance.h"
 #include "core/program_end.h"
@@ -8,6 +7,7 @@
 #include "printer_text_stream.h"
 #include "text_dialog.h"
 #include "ui/user.h"
+#include "viewer/issue/article_buffer.h"
 
 namespace {
 

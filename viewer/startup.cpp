@@ -3,8 +3,6 @@
 #include <cmath>
 #include <new>
 
-#include "article_buffer.h"
-#include "catalogue.h"
 #include "core/command_line.h"
 #include "core/ctl3d.h"
 #include "core/program_end.h"
@@ -16,6 +14,8 @@
 #include "print_command.h"
 #include "text_dialog.h"
 #include "ui/user.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
 
 double WindowsVersion = 0;
 

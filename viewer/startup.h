@@ -4,12 +4,10 @@
 
 #include <string_view>
 
+#include "viewer/issue/issue_files.h"
+
 // The platform's Windows version as major + minor / 100.
 extern double WindowsVersion;
-
-// The files that every issue holds, in the order they are looked for.
-inline constexpr const char* kRequiredFiles[] = {"INTRO.TXT", "NEXT.TXT", "EXIT.TXT",
-                                                 "1.MOD",     "2.MOD",    "3.MOD"};
 
 void ProbePlatformVersion(std::string_view firstParameter);
 // Comes back only when all the required files exist.

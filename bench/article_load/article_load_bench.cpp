@@ -36,15 +36,15 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "article_buffer.h"
+#include "bench/support/interleaved.h"
 #include "core/ctl3d.h"
-#include "interleaved.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "tests/support/temp_issue.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/user.h"
-#include "viewer_resources.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/resources/viewer_resources.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "interleaved.h"
-#include "temp_issue.h"
+#include "bench/support/interleaved.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/catalogue.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "issue_search.h"
-#include "temp_issue.h"
-#include "text_match.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue_search.h"
+#include "viewer/text_match.h"
 
 extern char** environ;
 

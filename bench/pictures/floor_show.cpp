@@ -10,7 +10,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
-#include "layout.h"
+#include "standins/pbrush/layout.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

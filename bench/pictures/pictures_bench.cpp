@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "interleaved.h"
-#include "pcx_writer.h"
-#include "process_run.h"
+#include "bench/support/interleaved.h"
+#include "bench/support/process_run.h"
+#include "tests/unit/pbrush/pcx_writer.h"
 
 namespace fs = std::filesystem;
 

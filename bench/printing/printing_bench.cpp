@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/interleaved.h"
+#include "bench/support/process_run.h"
 #include "gdi/device.h"
 #include "gdi/recording_device.h"
-#include "interleaved.h"
-#include "print_command.h"
-#include "printer_text_stream.h"
-#include "process_run.h"
+#include "viewer/print_command.h"
+#include "viewer/printer_text_stream.h"
 
 namespace fs = std::filesystem;
 

@@ -24,8 +24,8 @@
 #include <string>
 #include <thread>
 
-#include "interleaved.h"
-#include "process_run.h"
+#include "bench/support/interleaved.h"
+#include "bench/support/process_run.h"
 
 namespace fs = std::filesystem;
 

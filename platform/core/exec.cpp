@@ -71,17 +71,23 @@ std::optional<std::string> FindProgram(std::string_view name) {
         return std::nullopt;
     if (auto other = profile::Lookup("programs", file); other && !other->empty())
         return OnPath(*other);
+    if (auto own = FindOwnProgram(file)) return own;
+    return OnPath(file);
+}
+
+std::optional<std::string> FindOwnProgram(std::string_view file) {
+    if (file.empty() || file.find('/') != std::string_view::npos || file == "." || file == "..")
+        return std::nullopt;
     // Beside the running program (the build's bin folder, an installed bin/
     // of the programs a user starts), then among the installed helpers of the
     // same prefix, wherever that prefix is.
     std::string own = OwnFolder();
-    if (!own.empty()) {
-        for (const char* dir : {"", "/../libexec/glimmora"}) {
-            std::filesystem::path candidate = own + dir + "/" + file;
-            if (IsExecutableFile(candidate.string())) return candidate.lexically_normal().string();
-        }
+    if (own.empty()) return std::nullopt;
+    for (const char* dir : {"", "/../libexec/glimmora"}) {
+        std::filesystem::path candidate = own + dir + "/" + std::string(file);
+        if (IsExecutableFile(candidate.string())) return candidate.lexically_normal().string();
     }
-    return OnPath(file);
+    return std::nullopt;
 }
 
 UINT StartedShowMode() {

@@ -32,6 +32,10 @@ namespace exec {
 std::string ProgramFileName(std::string_view name);
 // The file that a program name of a command line starts, if any.
 std::optional<std::string> FindProgram(std::string_view name);
+// One of the project's own programs (FILE is its file name, "glimmora-check"):
+// beside the running program, else in ../libexec/glimmora/ beside it; never
+// from PATH or the profile.
+std::optional<std::string> FindOwnProgram(std::string_view file);
 // The folder of the running program.
 std::string OwnFolder();
 // The show mode this program was started with (GLIMMORA_SHOW), SW_SHOWNORMAL

@@ -17,7 +17,7 @@
 #include "core/program_info.h"
 #include "core/settings.h"
 #include "core/transcript.h"
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 #include "picture_window.h"
 
 namespace {

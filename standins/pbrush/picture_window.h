@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 
 namespace pbrush {
 

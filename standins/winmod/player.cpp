@@ -12,7 +12,7 @@
 #include "core/wintypes.h"
 #include "ipc/registration.h"
 #include "ipc/remote_window.h"
-#include "module_file.h"
+#include "media/module_file.h"
 #include "reader_watch.h"
 
 namespace winmod {

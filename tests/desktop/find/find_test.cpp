@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "find_walk.h"
-#include "scenario.h"
-#include "temp_issue.h"
-#include "walk_notes.h"
+#include "tests/desktop/walk_notes/walk_notes.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

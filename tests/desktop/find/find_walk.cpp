@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "core/transcript.h"
-#include "startup.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
+#include "viewer/startup.h"
 
 namespace findwalk {
 namespace {

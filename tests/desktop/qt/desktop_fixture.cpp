@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <map>
 
-#include "article_buffer.h"
 #include "core/ctl3d.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer_resources.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace desktop {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "core/ctl3d.h"
 #include "desktop_fixture.h"
-#include "text_dialog.h"
 #include "ui/dialog_template.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

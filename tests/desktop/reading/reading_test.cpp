@@ -17,9 +17,9 @@
 
 #include "core/cp1252.h"
 #include "reading_walk.h"
-#include "scenario.h"
-#include "temp_issue.h"
-#include "walk_notes.h"
+#include "tests/desktop/walk_notes/walk_notes.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <string>
 
 #include "core/transcript.h"
-#include "startup.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
+#include "viewer/startup.h"
 
 namespace reading {
 namespace {

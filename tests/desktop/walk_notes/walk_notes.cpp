@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <fstream>
 
-#include "scenario.h"
+#include "tests/support/scenario.h"
 
 std::map<std::string, QJsonObject> ReadWalkNotes(const std::string& path) {
     std::map<std::string, QJsonObject> seen;

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue.h"
 #include "core/io_error.h"
 #include "core/message_box.h"
+#include "viewer/issue/catalogue.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "article_buffer.h"
 #include "core/io_error.h"
-#include "text_dialog.h"
-#include "text_match.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/text_dialog.h"
+#include "viewer/text_match.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static std::string dir = [] {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "mod_layout.h"
-#include "module_file.h"
+#include "media/mod_layout.h"
+#include "media/module_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (auto layout = winmod::ReadModLayout(data, size)) {

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "article_buffer.h"
-#include "catalogue.h"
 #include "core/cp1252.h"
 #include "export_run.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/text_dialog.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <regex>
 #include <thread>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

@@ -15,13 +15,13 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <memory>
 
-#include "catalogue.h"
 #include "export_run.h"
-#include "pcx_picture.h"
-#include "scenario.h"
-#include "temp_issue.h"
+#include "media/pcx_picture.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 #include "ui/dialog_template.h"
-#include "viewer_resources.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 // The fixture of one row: an issue folder and a work folder beside it, and
 // the run to make. By default the run is glimview in the issue, under the

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "hostile_case.h"
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

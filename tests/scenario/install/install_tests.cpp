@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "program_run.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +96,7 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
     for (const char* program : {"glimview", "tunectl", "glimmora"})
         EXPECT_TRUE(IsExecutable(bin(program))) << program;
     // The helpers that only the reader and the remote start.
-    for (const char* program : {"winmod", "pbrush"}) {
+    for (const char* program : {"winmod", "pbrush", "glimmora-check", "glimmora-export"}) {
         EXPECT_TRUE(IsExecutable(helper(program))) << program;
         EXPECT_FALSE(fs::exists(bin(program))) << program;
     }
@@ -363,6 +363,50 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     auto box = r.transcript.first("messagebox");
     EXPECT_EQ(Str(box, "caption"), "INTRO.TXT") << r.transcriptText;
     EXPECT_TRUE(r.transcript.all("dialog").empty());
+}
+
+// "glimmora check" and "glimmora export" are the installed glimmora-check and
+// glimmora-export, whose exit codes come back through the launcher; a copy of
+// the launcher without them says so. The launcher itself links none of the
+// sound, picture or music libraries that the subcommands need.
+TEST_F(Installed, SubcommandsAreTheProgramsInLibexec) {
+    const std::string issue = sampleIssue();
+    const std::string broken = sampleIssue("broken");
+    fs::remove(broken + "/RACING.PCX");
+    const std::string lonely = root_.file("lonely");
+    fs::create_directories(lonely);
+    fs::copy_file(bin("glimmora"), lonely + "/glimmora");
+
+    struct Case {
+        const char* name;
+        std::string launcher;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string output;  // a part of what it writes
+    } cases[] = {
+        {"a clean issue", bin("glimmora"), {"check", issue}, 0, ""},
+        {"a missing picture", bin("glimmora"), {"check", broken}, 1, "RACING.PCX"},
+        {"no issue", bin("glimmora"), {"check", root_.file("elsewhere")}, 2, ""},
+        {"check's version", bin("glimmora"), {"check", "--version"}, 0, "glimmora-check 1.0"},
+        {"export's help", bin("glimmora"), {"export", "--help"}, 0, "Usage: glimmora export"},
+        {"export's refusal", bin("glimmora"), {"export", issue, issue}, 3, ""},
+        {"not installed", lonely + "/glimmora", {"check", issue}, 127, "glimmora-check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run = launch(c.args, root_.file("elsewhere"));
+        run.programPath = c.launcher;
+        run.captureOutput = true;
+        RunResult r = run.run();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.output), std::string::npos) << r.out << r.err;
+    }
+
+    std::string needed;
+    ASSERT_EQ(Shell("readelf -d '" + bin("glimmora") + "'", needed), 0) << needed;
+    EXPECT_NE(needed.find("libQt6Widgets"), std::string::npos) << needed;
+    for (const char* library : {"libSDL2", "libSDL2_image", "libopenmpt", "libvorbis", "libogg"})
+        EXPECT_EQ(needed.find(library), std::string::npos) << library << "\n" << needed;
 }
 
 TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {

@@ -4,6 +4,6 @@
 // still be writing to the transcript).
 #pragma once
 
-#include "scenario.h"
+#include "tests/support/scenario.h"
 
 using ProgramRun = Scenario;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 struct Ended {
     bool exited = false;  // false: killed by a signal

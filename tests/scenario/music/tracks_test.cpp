@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "module_file.h"
-#include "temp_issue.h"
+#include "media/module_file.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ const char* const kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
 TEST(Tracks, AreWhatTheGeneratorMakes) {
     TempIssue out;
     std::string command = "python3 '" + std::string(GLIMMORA_SOURCE_DIR) +
-                          "/scripts/make-tracks' '" + out.path() + "' > /dev/null";
+                          "/examples/issue-src/make-tracks' '" + out.path() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* t : kTracks) {
         SCOPED_TRACE(t);
         std::string made = ReadFile(out.file(t));
         ASSERT_FALSE(made.empty());
         EXPECT_TRUE(made == ReadFile(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + t))
-            << "examples/issue/" << t << " differs from what scripts/make-tracks makes";
+            << "examples/issue/" << t << " differs from what examples/issue-src/make-tracks makes";
     }
 }
 

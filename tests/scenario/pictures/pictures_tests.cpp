@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "program_run.h"
-#include "temp_issue.h"
+#include "tests/scenario/install/program_run.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

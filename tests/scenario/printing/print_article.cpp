@@ -12,8 +12,8 @@
 #include "core/program_end.h"
 #include "core/transcript.h"
 #include "gdi/default_printer.h"
-#include "print_command.h"
-#include "printer_text_stream.h"
+#include "viewer/print_command.h"
+#include "viewer/printer_text_stream.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 extern char** environ;
 

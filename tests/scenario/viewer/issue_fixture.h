@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
-#include "temp_issue.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_issue.h"
 
 // Categories: 1 NoIntro (a two-part article, two articles titled "Same"),
 // 2 Intro (intro of twelve lines), 3 ShowOnly, 4 ShowOnly with a missing file,

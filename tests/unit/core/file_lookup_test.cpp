@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 TEST(FileLookup, ExactNameFirstThenWithoutRegardToCase) {
     TempIssue dir;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

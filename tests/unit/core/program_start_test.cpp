@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

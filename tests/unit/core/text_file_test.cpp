@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/io_error.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

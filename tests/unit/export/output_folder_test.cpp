@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "export_output.h"
-#include "temp_issue.h"
+#include "export/export_output.h"
+#include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "export_progress.h"
+#include "export/export_progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "export_text.h"
+#include "export/export_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ipc/registration.h"
 #include "ipc/remote_window.h"
 #include "ipc/runtime_folder.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

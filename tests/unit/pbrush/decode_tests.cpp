@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 #include "pcx_writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where the picture goes in its window.
 #include <gtest/gtest.h>
 
-#include "layout.h"
+#include "standins/pbrush/layout.h"
 
 namespace {
 

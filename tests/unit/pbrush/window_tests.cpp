@@ -2,9 +2,9 @@
 // title, and which events close it.
 #include <gtest/gtest.h>
 
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 #include "pcx_writer.h"
-#include "picture_window.h"
+#include "standins/pbrush/picture_window.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // 20, a page 200 wide and 100 high unless a case says otherwise.
 #include <gtest/gtest.h>
 
-#include "printer_layout.h"
 #include "printing_fixture.h"
+#include "viewer/printer_layout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The print command in the reader: the whole print of a text through the
 // stream (its steps and its I/O tests), the abort procedure and its instance,
 // and the "&Print" command inside a running text dialog on the script driver.
-#include "print_command.h"
+#include "viewer/print_command.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,14 +9,14 @@
 #include <fstream>
 #include <regex>
 
-#include "article_buffer.h"
 #include "core/proc_instance.h"
 #include "core/program_end.h"
 #include "core/runtime_error.h"
 #include "printing_fixture.h"
-#include "text_dialog.h"
 #include "ui/user.h"
-#include "viewer_resources.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/resources/viewer_resources.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/io_error.h"
 #include "gdi/device.h"
 #include "gdi/recording_device.h"
-#include "printer_text_stream.h"
+#include "viewer/printer_text_stream.h"
 
 class PrintingTest : public ::testing::Test {
   protected:

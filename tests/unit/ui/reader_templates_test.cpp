@@ -9,7 +9,7 @@
 
 #include "ui/dialog_template.h"
 #include "ui/icons.h"
-#include "viewer_resources.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "article_buffer.h"
 #include "core/io_error.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         // grow to twice its file: it is still shown whole.
         ArticleCase{"LoneCarriageReturnsAreShownWhole", std::string(40000, '\r'),
                     ArticleRead::Loaded, EmptyLines(40000)},
-        ArticleCase{"LargestTextAFileCanMake", std::string(39999, '\r') + "x",
-                    ArticleRead::Loaded, EmptyLines(39999) + "x\r\n"}),
+        ArticleCase{"LargestTextAFileCanMake", std::string(39999, '\r') + "x", ArticleRead::Loaded,
+                    EmptyLines(39999) + "x\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ArticleTextMissing, MissingFileAndEmptyNameGiveNothing) {

@@ -1,5 +1,5 @@
 // The catalogue reader against small catalogue files.
-#include "catalogue.h"
+#include "viewer/issue/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "core/io_error.h"
 #include "core/message_box.h"
-#include "temp_issue.h"
+#include "tests/support/temp_issue.h"
 
 namespace {
 

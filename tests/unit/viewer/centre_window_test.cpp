@@ -1,4 +1,4 @@
-#include "centre_window.h"
+#include "viewer/centre_window.h"
 
 #include <gtest/gtest.h>
 

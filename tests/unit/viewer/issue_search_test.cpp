@@ -2,7 +2,7 @@
 // for every article file (some read in two parts, some ended early by a
 // character 26, one too large) the same first matching line as a search of
 // the text that the reader's loader builds from it.
-#include "issue_search.h"
+#include "viewer/issue_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
-#include "text_match.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/text_dialog.h"
+#include "viewer/text_match.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // match, case without regard to Windows-1252 letters, the next and previous
 // match from a selection, and the search over a file's bytes, which must find
 // exactly what a search of the loaded text box text finds.
-#include "text_match.h"
+#include "viewer/text_match.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "article_buffer.h"
-#include "temp_issue.h"
-#include "text_dialog.h"
+#include "tests/support/temp_issue.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/text_dialog.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ inline constexpr const char* kProgramIconPng = "icon.png";
 // The site's file of an icon: "ICON_2" -> "banner-2.png".
 std::string BannerPngName(const std::string& icon);
 
-// Writes the registered icon as the site's file pngName. False with error
+// Writes the icon (one built into the export) as the site's file pngName. False with error
 // empty when there is no such icon or it cannot be decoded (the banner goes
 // without it); false with error set when the file cannot be written.
 bool WriteIconPng(const std::string& icon, OutputFolder& out, const std::string& pngName,

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "export_text.h"
-#include "module_file.h"
+#include "media/module_file.h"
 
 namespace site {
 namespace {

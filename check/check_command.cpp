@@ -10,9 +10,20 @@
 #include "check_issue.h"
 #include "check_line_ends.h"
 #include "core/file_lookup.h"
-#include "launch_plan.h"
+#include "launcher/launch_plan.h"
 
 namespace launcher {
+
+const char* const kCheckHelp =
+    "Usage: glimmora check [--fix-line-ends] [FOLDER]\n"
+    "Lists the problems of the Glimmora issue in FOLDER (the current folder when\n"
+    "it is left out) on standard output, one a line as FILE:LINE: what, and what\n"
+    "the reader will do.\n"
+    "  --fix-line-ends  first give text files with Unix line ends carriage\n"
+    "                   returns, keeping each old file as FILE.orig\n"
+    "Exit codes: 0 the issue is clean, 1 problems were found, 2 the folder holds\n"
+    "no issue or the command line is wrong.\n";
+
 namespace {
 
 constexpr int kClean = 0;
@@ -21,8 +32,8 @@ constexpr int kNoIssue = 2;
 
 int Usage() {
     std::fprintf(stderr,
-                 "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora --help tells "
-                 "more)\n");
+                 "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora check --help "
+                 "tells more)\n");
     return kNoIssue;
 }
 

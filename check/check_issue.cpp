@@ -6,8 +6,6 @@
 #include <limits>
 #include <set>
 
-#include "catalogue.h"
-#include "category_browser.h"
 #include "check_line_ends.h"
 #include "check_media.h"
 #include "core/cp1252.h"
@@ -15,8 +13,10 @@
 #include "core/io_error.h"
 #include "core/regular_file.h"
 #include "core/text_file.h"
-#include "startup.h"
-#include "text_dialog.h"
+#include "viewer/issue/article_text.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/intro_lines.h"
+#include "viewer/issue/issue_files.h"
 
 namespace launcher {
 namespace {

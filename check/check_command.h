@@ -13,6 +13,9 @@
 
 namespace launcher {
 
+// The help of glimmora-check --help.
+extern const char* const kCheckHelp;
+
 int RunCheckCommand(const std::vector<std::string>& args);
 
 }  // namespace launcher

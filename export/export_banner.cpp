@@ -4,10 +4,22 @@
 #include <SDL_image.h>
 
 #include <memory>
+#include <span>
+#include <string_view>
 
-#include "ui/icons.h"
+#include "banner_icons.h"
 
 namespace site {
+namespace {
+
+std::span<const unsigned char> IconData(std::string_view name) {
+    for (std::size_t i = 0; i < kBannerIconFilesCount; ++i)
+        if (kBannerIconFiles[i].name == name)
+            return {kBannerIconFiles[i].data, kBannerIconFiles[i].size};
+    return {};
+}
+
+}  // namespace
 
 std::string BannerPngName(const std::string& icon) {
     std::string::size_type bar = icon.rfind('_');
@@ -17,7 +29,7 @@ std::string BannerPngName(const std::string& icon) {
 bool WriteIconPng(const std::string& icon, OutputFolder& out, const std::string& pngName,
                   std::string& error) {
     error.clear();
-    auto bytes = ui::FindIcon(icon);
+    auto bytes = IconData(icon);
     if (bytes.empty()) return false;
     SDL_RWops* from = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(

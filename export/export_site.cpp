@@ -9,9 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "article_buffer.h"
-#include "catalogue.h"
-#include "category_browser.h"
 #include "core/file_lookup.h"
 #include "core/program_info.h"
 #include "export_audio.h"
@@ -20,14 +17,15 @@
 #include "export_picture.h"
 #include "export_script.h"
 #include "export_text.h"
-#include "main_menu.h"
-#include "text_dialog.h"
-#include "ui/dialog_template.h"
+#include "viewer/issue/article_buffer.h"
+#include "viewer/issue/article_text.h"
+#include "viewer/issue/captions.h"
+#include "viewer/issue/catalogue.h"
+#include "viewer/issue/intro_lines.h"
 
 namespace site {
 namespace {
 
-constexpr int kMenuGroupId = 101;
 constexpr int kTracks = 3;
 
 std::string Two(int n) {
@@ -178,16 +176,9 @@ class SiteWriter {
 };
 
 void SiteWriter::ReadMenuCaptions() {
-    const ui::DialogTemplate* menu = ui::FindTemplate("MAIN");
     for (int k = 1; k <= kCategoryCount; ++k)
-        buttonCaptions_[k - 1] = "Category " + std::to_string(k);
-    if (!menu) return;
-    for (const ui::ControlTemplate& c : menu->controls) {
-        if (c.id >= kFirstCategoryId && c.id <= kLastCategoryId)
-            buttonCaptions_[c.id - kFirstCategoryId] = c.text;
-        else if (c.id == kMenuGroupId)
-            menuGroupHtml_ = MnemonicHtml(c.text);
-    }
+        buttonCaptions_[k - 1] = kCategoryButtonCaptions[k - 1];
+    menuGroupHtml_ = MnemonicHtml(kMenuGroupCaption);
 }
 
 void SiteWriter::ReportMissing(std::string_view name, const std::string& where) {
@@ -324,16 +315,7 @@ void SiteWriter::WriteBanner() {
 
 void SiteWriter::WriteAbout() {
     std::string body = "<div class=\"about\">\n";
-    if (const ui::DialogTemplate* about = ui::FindTemplate("ABOUT")) {
-        // The dialog's texts from the top down, as they stand in the box.
-        std::vector<const ui::ControlTemplate*> texts;
-        for (const ui::ControlTemplate& c : about->controls)
-            if (c.kind() == ui::ControlKind::Static && !c.text.empty()) texts.push_back(&c);
-        std::stable_sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) {
-            return a->y != b->y ? a->y < b->y : a->x < b->x;
-        });
-        for (const ui::ControlTemplate* c : texts) body += "<p>" + MnemonicHtml(c->text) + "</p>\n";
-    }
+    for (const char* text : kAboutTexts) body += "<p>" + MnemonicHtml(text) + "</p>\n";
     body += "</div>\n<dl class=\"about\">\n<dt>This issue</dt><dd>" + shell_.issueHtml +
             "</dd>\n<dt>Exported</dt><dd>" + ExportDate() + " by glimmora export " +
             Escape(program_info::Version()) + "</dd>\n</dl>\n";

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "pcx_picture.h"
+#include "media/pcx_picture.h"
 
 namespace site {
 

@@ -2,8 +2,8 @@
 
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
-#include "module_file.h"
-#include "pcx_picture.h"
+#include "media/module_file.h"
+#include "media/pcx_picture.h"
 
 namespace launcher {
 

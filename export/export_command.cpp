@@ -11,20 +11,22 @@
 #include "export_output.h"
 #include "export_progress.h"
 #include "export_site.h"
-#include "launch_plan.h"
-#include "viewer_resources.h"
+#include "launcher/launch_plan.h"
 
 namespace launcher {
+
+const char* const kExportHelp =
+    "Usage: glimmora export [--force] [--no-audio] [FOLDER] OUTDIR\n"
+    "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
+    "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
+    "  --force     write into an OUTDIR that is not empty\n"
+    "  --no-audio  do not render the three tracks to Ogg Vorbis for the site's\n"
+    "              player (the MOD files are copied all the same)\n";
+
 namespace {
 
 void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "Usage: glimmora export [--force] [--no-audio] [FOLDER] OUTDIR\n"
-                 "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
-                 "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
-                 "  --force     write into an OUTDIR that is not empty\n"
-                 "  --no-audio  do not render the three tracks to Ogg Vorbis for the site's\n"
-                 "              player (the MOD files are copied all the same)\n");
+    std::fputs(kExportHelp, to);
 }
 
 // "1 page", "2 pages": a count with the word in its number.
@@ -89,7 +91,6 @@ int RunExport(const std::vector<std::string>& args) {
             "the folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kExportNoIssue);
 
-    RegisterViewerResources();
     site::Progress progress(stderr);
     site::ExportOptions exportOptions;
     exportOptions.audio = audio;

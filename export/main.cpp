@@ -1,0 +1,11 @@
+// glimmora-export: the program behind "glimmora export" (export_command.h).
+#include <string>
+#include <vector>
+
+#include "core/program_info.h"
+#include "export_command.h"
+
+int main(int argc, char** argv) {
+    program_info::AnswerHelpOrVersion(argc, argv, "glimmora-export", launcher::kExportHelp);
+    return launcher::RunExport({argv + 1, argv + argc});
+}

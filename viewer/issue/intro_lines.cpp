@@ -1,0 +1,21 @@
+#include "intro_lines.h"
+
+#include "core/io_error.h"
+#include "core/text_file.h"
+
+int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
+    TextFile file(name);
+    file.Reset();
+    io::Check();
+    int n = 0;
+    for (;;) {
+        bool end = file.Eof();
+        io::Check();
+        if (end || n >= kIntroLines) break;
+        file.ReadLn(lines[n++]);
+        io::Check();
+    }
+    file.Close();
+    io::Check();
+    return n;
+}
