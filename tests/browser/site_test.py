@@ -314,7 +314,9 @@ def check_layout(b, page, wh, music):
             check(x["onScreen"], "%s: the button %s is not on the screen" % (where, x["name"]))
 
 
-def check_axe(b, page):
+def check_axe(b, page, axe_source):
+    if not b.js("return typeof axe !== 'undefined';"):
+        b.js(axe_source)  # the page was loaded anew, not swapped into the shell
     result = b.driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
         "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}})"
@@ -483,7 +485,7 @@ def check_pages(b, site, issue, pages, heading, axe_source, pcx_of, music):
         check(b.heading() == heading[page], "%s: the heading is \"%s\", not \"%s\"" %
               (page, b.heading(), heading[page]))
         check_layout(b, page, WIDE, music)
-        check_axe(b, page)
+        check_axe(b, page, axe_source)
         picture = b.driver.find_elements(By.CSS_SELECTOR, "figure.picture")
         if picture:
             check_picture(b, page, site, issue, pcx_of)
@@ -493,10 +495,12 @@ def check_pages(b, site, issue, pages, heading, axe_source, pcx_of, music):
         if picture:
             check_picture(b, page, site, issue, pcx_of, pixels=False)
         b.size(WIDE)
-        result = b.driver.execute_async_script(FOLLOW_LINKS)
+        try:
+            result = b.driver.execute_async_script(FOLLOW_LINKS)
+        except WebDriverException as e:
+            result = e.msg  # the page went away: a link left the shell
         if not check(isinstance(result, list), "%s: following its links: %s" % (page, result)):
             b.driver.get(b.url(page))
-            b.js(axe_source)
             continue
         for href, clear, arrived, title in result:
             target = href.split("#")[0]
@@ -541,9 +545,10 @@ def check_music(b, site):
         click_link(b, 0 if hops < 2 else len(links) - 1, links[0 if hops < 2 else -1])
     time.sleep(0.5)
     after = b.js(state)
-    check(after["same"] and after["src"] == "track-1.ogg" and not after["paused"] and
-          after["time"] > first["time"],
-          "music: after three links the player is %s (before: %s)" % (after, first))
+    if not check(after["same"] and after["src"] == "track-1.ogg" and not after["paused"] and
+                 after["time"] > first["time"],
+                 "music: after three links the player is %s (before: %s)" % (after, first)):
+        return
     order = []
     for _ in range(3):
         button["Next track"].click()
