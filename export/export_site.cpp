@@ -164,8 +164,8 @@ class SiteWriter {
     std::string buttonCaptions_[kCategoryCount];
     std::string menuGroupHtml_ = "Choose a category";
     Shell shell_;
-    // The pictures of the category being written, by article and part (0 when
-    // no picture was written), for its thumbnails.
+    // The picture of each article of the category being written (its first
+    // part's; no file when none was written), for the category's thumbnails.
     struct Shown {
         std::string png;
         int width = 0, height = 0;

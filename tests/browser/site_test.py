@@ -508,6 +508,9 @@ def check_pages(b, site, issue, pages, heading, axe_source, pcx_of, music):
             check(arrived == target and " ".join((title or "").split()) == heading[target],
                   "%s: the link to %s arrives at %s \"%s\"" % (page, href, arrived, title))
         b.logs_clean(page)
+        done = pages.index(page) + 1
+        if done % 100 == 0:
+            print("  %d pages" % done, flush=True)
     # Each page loaded by itself, its script starting on it.
     for page in pages:
         b.driver.get(b.url(page))
