@@ -591,15 +591,24 @@ def check_without_script(b, pages, heading, click):
     must be a page of the site (which is loaded in its turn)."""
     for page in pages:
         b.driver.get(b.url(page))
-        check(b.heading() == heading[page], "no script, %s: the heading is \"%s\"" %
-              (page, b.heading()))
-        audio = b.driver.find_elements(By.CSS_SELECTOR, "audio[controls]")
-        check(len(audio) == 1 and audio[0].is_displayed(),
+        # One look at the page (the driver's scripts run where the page's do not).
+        seen = b.js("""
+            const shown = e => !!e && e.getClientRects().length > 0 &&
+                               getComputedStyle(e).visibility !== 'hidden';
+            const audio = document.querySelectorAll('audio[controls]');
+            return {heading: document.querySelector('h1').textContent, audio: audio.length,
+                    audioShown: shown(audio[0]),
+                    buttonsShown: shown(document.querySelector('.player .controls')),
+                    hrefs: [...document.querySelectorAll("a[href$='.html']")].map(a => a.href)};
+        """)
+        shown_heading = " ".join(seen["heading"].split())
+        check(shown_heading == heading[page], "no script, %s: the heading is \"%s\"" %
+              (page, shown_heading))
+        check(seen["audio"] == 1 and seen["audioShown"],
               "no script, %s: no audio player to be seen" % page)
-        check(not b.driver.find_element(By.CSS_SELECTOR, ".player .controls").is_displayed(),
+        check(not seen["buttonsShown"],
               "no script, %s: the music buttons, which need the script, are shown" % page)
-        hrefs = [a.get_attribute("href") for a in
-                 b.driver.find_elements(By.CSS_SELECTOR, "a[href$='.html']")]
+        hrefs = seen["hrefs"]
         for i, href in enumerate(hrefs):
             target = href[len(b.base):].split("#")[0] if href.startswith(b.base) else href
             if not click(page):
