@@ -89,9 +89,19 @@ int RunCheckCommand(const std::vector<std::string>& args) {
 
     Plan plan = PlanLaunch(folders);
     if (!plan.error.empty()) {
+        for (const std::string& line : unpack::IssueLines(plan.archive))
+            std::fprintf(stderr, "  %s\n", line.c_str());
         std::fprintf(stderr, "glimmora: %s\n", plan.error.c_str());
         return kNoIssue;
     }
+    if (fix && !plan.archive.source.empty()) {
+        std::fprintf(stderr,
+                     "glimmora: the line ends of an issue in an archive are not mended; "
+                     "unpack it first.\n");
+        return kNoIssue;
+    }
+    for (const std::string& note : plan.archive.notes)
+        std::fprintf(stderr, "glimmora: %s: %s\n", plan.archive.source.c_str(), note.c_str());
     if (::chdir(plan.folder.c_str()) != 0) {
         std::fprintf(stderr, "glimmora: the folder %s cannot be opened: %s\n", plan.folder.c_str(),
                      std::strerror(errno));
@@ -99,6 +109,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     }
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
+    // Names that differ only in case were left out of the unpacked copy.
+    for (const std::string& twin : plan.archive.twins)
+        problems.insert(problems.begin(), Problem{plan.archive.source, 0, twin});
     for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
     std::fflush(stdout);
     return problems.empty() && mended ? kClean : kProblems;

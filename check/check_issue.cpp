@@ -44,8 +44,10 @@ std::string Shown(std::string_view cp1252) {
     return cp1252::ToUtf8(cp1252);
 }
 
+// Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + std::string.
 std::string Quoted(std::string_view cp1252) {
-    return "\"" + Shown(cp1252) + "\"";
+    std::string quoted = "\"";
+    return quoted.append(Shown(cp1252)).append("\"");
 }
 
 // The name of the file that an issue name opens, as it is on disk.

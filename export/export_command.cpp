@@ -74,6 +74,8 @@ int RunExport(const std::vector<std::string>& args) {
     if (outArg.empty()) return Refuse("the output folder's name is empty.", kExportNoIssue);
 
     Plan plan = PlanLaunch({folder});
+    for (const std::string& line : unpack::IssueLines(plan.archive))
+        if (!plan.error.empty()) std::fprintf(stderr, "  %s\n", line.c_str());
     if (!plan.error.empty()) return Refuse(plan.error, kExportNoIssue);
 
     std::error_code ec;

@@ -22,6 +22,7 @@
 #include "viewer/issue/captions.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/intro_lines.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace site {
 namespace {
@@ -476,16 +477,9 @@ void IgnoreMissing(std::string_view) {}
 
 ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progress& progress,
                          std::FILE* log) {
-    // The reader's two blocks, as its start-up makes them.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
-    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
-    IssueCatalogue = table.get();
-    ArticleBuffer = buffer.get();
+    ReaderBlocks blocks;
     ReadCatalogue(&IgnoreMissing);  // the pages report missing files
-    ExportResult result = SiteWriter(options, out, progress, log).Run();
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
-    return result;
+    return SiteWriter(options, out, progress, log).Run();
 }
 
 }  // namespace site

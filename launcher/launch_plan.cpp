@@ -11,6 +11,7 @@
 
 #include "core/exec.h"
 #include "core/file_lookup.h"
+#include "unpack/progress.h"
 
 namespace launcher {
 namespace {
@@ -23,10 +24,17 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-Plan PlanLaunch(const std::vector<std::string>& args) {
+Plan PlanLaunch(const std::vector<std::string>& args, const unpack::ProgressFn& progress) {
     Plan plan;
-    std::string given = args.empty() ? "." : args.front();
+    std::string given = args.empty() ? "." : unpack::PathOfUrl(args.front());
     if (args.size() > 1) plan.viewerArgs.assign(args.begin() + 1, args.end());
+    if (unpack::NamesSource(given)) {
+        unpack::LineProgress lines(stderr, given);
+        plan.archive = unpack::OpenSource(given, progress ? progress : lines.fn());
+        plan.folder = plan.archive.folder;
+        plan.error = plan.archive.error;
+        return plan;
+    }
 
     struct stat st;
     if (given.empty() || ::stat(given.c_str(), &st) != 0) {

@@ -6,18 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "unpack/open_source.h"
+
 namespace launcher {
 
 struct Plan {
     std::string folder;                   // the issue folder, absolute
     std::vector<std::string> viewerArgs;  // passed on to glimview
     std::string error;                    // set when there is nothing to start
+    // The archive or disk image the issue was unpacked from (source empty
+    // for a folder), with the issues it holds and the entries left out.
+    unpack::Opened archive;
 };
 
 // args are the launcher's arguments (argv[1..]); the first names the issue
 // folder, or a file in it (GLIMMORA.CFG itself); without it the current
-// folder is taken. The rest goes to the viewer unchanged.
-Plan PlanLaunch(const std::vector<std::string>& args);
+// folder is taken; an archive or a disk image (or "ARCHIVE:INNER/FOLDER") is
+// unpacked (unpack/open_source.h), with progress. The rest goes to the
+// viewer unchanged.
+Plan PlanLaunch(const std::vector<std::string>& args, const unpack::ProgressFn& progress = {});
 
 // Whether the folder holds the catalogue GLIMMORA.CFG, looked up as the
 // reader looks up issue files (an exact name, else without regard to case).

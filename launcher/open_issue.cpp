@@ -14,6 +14,8 @@
 #include "recent_issues.h"
 #include "ui/folder_chooser.h"
 #include "ui/user.h"
+#include "unpack/open_source.h"
+#include "unpack_box.h"
 
 namespace launcher {
 namespace {
@@ -60,8 +62,44 @@ std::string CurrentFolder() {
 std::vector<std::string> RecentIssues() {
     std::vector<std::string> issues;
     for (std::string& folder : ReadRecentIssues())
-        if (HoldsCatalogue(folder)) issues.push_back(std::move(folder));
+        if (HoldsCatalogue(folder) || unpack::NamesSource(folder))
+            issues.push_back(std::move(folder));
     return issues;
+}
+
+// The plan for the arguments; an archive's unpack shows its progress in a
+// box where a user can see one, else on standard error.
+Plan PlanShowingProgress(const std::vector<std::string>& args) {
+    return PlanWithProgressBox(
+        [&](const unpack::ProgressFn& progress) { return PlanLaunch(args, progress); },
+        CanShowWindows());
+}
+
+// An archive that holds several issues: the chooser lists them by title.
+std::optional<std::string> ChooseIssueOf(const unpack::Opened& archive) {
+    ui::FolderRequest request;
+    request.start = archive.source;
+    for (const unpack::FoundIssue& issue : archive.issues) {
+        request.recent.push_back(unpack::IssueName(archive, issue));
+        request.titles.push_back(issue.title);
+    }
+    request.refusal = [](const std::string& chosen) { return PlanShowingProgress({chosen}).error; };
+    return ui::ChooseFolder(request);
+}
+
+// For an issue opened from an archive: the "unpack" event and the entries
+// left out. Gives what the recent issues remember: the archive (with the
+// issue's folder when it holds several), else the folder.
+std::string ReportUnpack(const unpack::Opened& archive, const std::string& folder) {
+    if (archive.source.empty()) return folder;
+    transcript::Event("unpack")
+        .utf8("source", archive.source)
+        .utf8("folder", folder)
+        .boolean("cached", archive.cached)
+        .emit();
+    for (const std::string& note : archive.notes)
+        std::fprintf(stderr, "glimmora: %s: %s\n", archive.source.c_str(), note.c_str());
+    return archive.name;
 }
 
 }  // namespace
@@ -71,19 +109,33 @@ int OpenIssue(const std::vector<std::string>& args) {
     StartWindowing();
     Ctl3dRegister(ProgramInstance());
     Ctl3dAutoSubclass(ProgramInstance());
-    Plan plan = PlanLaunch(args);
+    Plan plan = PlanShowingProgress(args);
     if (!plan.error.empty() && args.empty()) {
         if (!CanShowWindows())
             return Fail(plan.error + " There is no display for choosing another.", kNoIssue);
         ui::FolderRequest request;
         request.recent = RecentIssues();
         request.start = request.recent.empty() ? CurrentFolder() : request.recent.front();
-        request.refusal = [](const std::string& folder) { return PlanLaunch({folder}).error; };
+        request.refusal = [](const std::string& folder) {
+            return PlanShowingProgress({folder}).error;
+        };
         std::optional<std::string> chosen = ui::ChooseFolder(request);
         if (!chosen) return 0;
-        plan = PlanLaunch({*chosen});
+        plan = PlanShowingProgress({*chosen});
     }
-    if (!plan.error.empty()) return Fail(plan.error, kNoIssue);
+    if (plan.folder.empty() && plan.archive.issues.size() > 1 && CanShowWindows()) {
+        std::optional<std::string> picked = ChooseIssueOf(plan.archive);
+        if (!picked) return 0;
+        std::vector<std::string> again{*picked};
+        again.insert(again.end(), plan.viewerArgs.begin(), plan.viewerArgs.end());
+        plan = PlanShowingProgress(again);
+    }
+    if (!plan.error.empty()) {
+        for (const std::string& line : unpack::IssueLines(plan.archive))
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return Fail(plan.error, kNoIssue);
+    }
+    const std::string read = ReportUnpack(plan.archive, plan.folder);
 
     auto viewer = FindViewer();
     if (!viewer)
@@ -94,7 +146,7 @@ int OpenIssue(const std::vector<std::string>& args) {
             "The folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kNoIssue);
 
-    RememberIssue(plan.folder);
+    RememberIssue(read);
     std::vector<char*> viewerArgv{viewer->data()};
     for (auto& a : plan.viewerArgs) viewerArgv.push_back(a.data());
     viewerArgv.push_back(nullptr);

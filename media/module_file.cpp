@@ -11,8 +11,10 @@
 namespace winmod {
 namespace {
 
+// Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + std::string.
 std::string Shown(std::string_view name) {
-    return "\"" + cp1252::ToUtf8(name, false) + "\"";
+    std::string shown = "\"";
+    return shown.append(cp1252::ToUtf8(name, false)).append("\"");
 }
 
 LoadResult Failure(std::string text) {

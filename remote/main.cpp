@@ -2,6 +2,7 @@
 // It shows nothing.
 #include "command.h"
 #include "core/command_line.h"
+#include "core/exec.h"
 #include "core/program_end.h"
 #include "core/program_info.h"
 #include "core/transcript.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     program_info::AnswerHelpOrVersion(argc, argv, "tunectl", kHelp);
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("tunectl", line);
+    // The remote ends as soon as a player it starts answers: the player is
+    // adopted then, and never waited for here.
+    exec::LeaveStartedProgramsToTheirAdopter();
     remote::SystemPlatform platform;
     remote::RunCommand(line, platform);
     Halt(0);

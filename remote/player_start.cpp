@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "ipc/remote_window.h"
 
 namespace remote {
@@ -23,6 +25,8 @@ void WaitUntilAnswering(pid_t process, const char* className, std::chrono::milli
     if (process <= 0) return;
     // Readable once the process has ended (a player that cannot play ends at once).
     int ended = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+    // No such process: it has ended and been waited for already.
+    if (ended < 0 && errno == ESRCH) return;
     auto until = std::chrono::steady_clock::now() + bound;
     while (!Answers(process, className) && std::chrono::steady_clock::now() < until) {
         if (ended < 0) {

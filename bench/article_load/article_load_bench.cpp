@@ -38,7 +38,9 @@
 #include "alloc_count.h"
 #include "bench/support/interleaved.h"
 #include "core/ctl3d.h"
+#include "bench/support/interleaved.h"
 #include "tests/support/temp_issue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/dialog_manager.h"
 #include "ui/qt/qt_driver.h"
 #include "ui/user.h"
@@ -102,7 +104,7 @@ void SetUp() {
         RegisterViewerResources();
         Ctl3dRegister(ProgramInstance());
         Ctl3dAutoSubclass(ProgramInstance());
-        ArticleBuffer = new char[kArticleBufferSize]();
+        static ReaderBlocks blocks;
         return true;
     }();
     (void)done;

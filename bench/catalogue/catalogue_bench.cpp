@@ -20,6 +20,7 @@
 #include "bench/support/interleaved.h"
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace {
 
@@ -51,18 +52,16 @@ void BM_ReadCatalogue(benchmark::State& state) {
     TempIssue dir;
     int lines = WriteCatalogue(dir, static_cast<int>(state.range(0)));
     ScopedCwd cwd(dir.path());
-    static CategoryRecord table[kCategoryCount];
-    IssueCatalogue = table;
+    ReaderBlocks blocks;
     for (auto _ : state) {
         ReadCatalogue();
-        benchmark::DoNotOptimize(table[11].articleCount);
+        benchmark::DoNotOptimize(IssueCatalogue[11].articleCount);
     }
     state.SetItemsProcessed(state.iterations() * lines);
     state.counters["lines"] = lines;
     state.counters["ns_per_line"] =
         benchmark::Counter(static_cast<double>(state.iterations() * lines),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    IssueCatalogue = nullptr;
 }
 BENCHMARK(BM_ReadCatalogue)->Arg(5)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
 
@@ -103,8 +102,7 @@ void ReadTheCatalogue() {
 }
 
 bool CompareReads(int rounds) {
-    static CategoryRecord table[kCategoryCount];
-    IssueCatalogue = table;
+    ReaderBlocks blocks;
     std::vector<double> lines, ours, reference;
     for (int articles : {5, 15, 30, 60}) {
         TempIssue dir;
@@ -126,7 +124,6 @@ bool CompareReads(int rounds) {
     bench::PrintGrowth("ReadCatalogue", lines, ours, "line");
     bench::PrintGrowth("getline+access", lines, reference, "line");
     std::printf("\n");
-    IssueCatalogue = nullptr;
     return true;
 }
 

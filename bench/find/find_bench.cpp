@@ -26,6 +26,7 @@
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/issue_search.h"
 #include "viewer/text_match.h"
 
@@ -163,10 +164,7 @@ int main(int argc, char** argv) {
     TempIssue dir;
     std::set<std::string> rare = WriteIssue(dir);
     ScopedCwd cwd(dir.path());
-    static char buffer[kArticleBufferSize];
-    ArticleBuffer = buffer;
-    static CategoryRecord table[kCategoryCount];
-    IssueCatalogue = table;
+    ReaderBlocks blocks;
     ReadCatalogue();
 
     bool warmOnly = argc > 2 && std::string(argv[2]) == "warm";
@@ -207,7 +205,5 @@ int main(int argc, char** argv) {
                 word.c_str(), byFind.size(), fc, gc, fc / gc);
         }
     }
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
     return 0;
 }

@@ -3,10 +3,13 @@
 // - Rendering 60 s of examples/issue/3.MOD (48 kHz, 16-bit stereo, stereo
 //   separation 50 %, no dither): winmod through its own path (libopenmpt into
 //   the SDL audio callback, SDL's disk driver without delay,
-//   WINMOD_RENDER_SECONDS=60); the floor program (libopenmpt and SDL2 only,
-//   the same render); and the reference, `openmpt123 --render` of the same
-//   track with the same settings. Peak resident memory (ru_maxrss) and CPU
-//   time (user + system) of each process.
+//   WINMOD_RENDER_SECONDS=60), and on its ALSA output into ALSA's null
+//   device (with this machine's ALSA configuration, and with one of the null
+//   device alone, as bare ALSA has it); the floor program (libopenmpt and SDL2 only, the same
+//   render); and the reference, `openmpt123 --render` of the same track with the same settings.
+//   Peak resident memory (ru_maxrss) and CPU time (user + system) of each process. Then winmod's
+//   peak through its PulseAudio output, on a private server with a null sink (3 s, in real time),
+//   beside the same reference.
 // - A track change: from starting `tunectl 2.MOD` while a player plays to the
 //   new player's first buffer of music (its "audio" transcript line), beside
 //   the floor program started the same way on 2.MOD until its first buffer
@@ -24,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +73,47 @@ double Render(const bench::ProcessSpec& spec, bool memory) {
     return memory ? static_cast<double>(r.peakKb) : r.cpuSeconds;
 }
 
+// A PulseAudio server of this benchmark's own, with a null sink that plays in
+// real time; not there when pulseaudio cannot be started.
+class PulseServer {
+  public:
+    explicit PulseServer(const std::string& folder) : socket_(folder + "/pulse-native") {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::setenv("HOME", folder.c_str(), 1);
+            ::setenv("PULSE_RUNTIME_PATH", (folder + "/pulse-runtime").c_str(), 1);
+            std::string protocol =
+                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_;
+            ::execlp("pulseaudio", "pulseaudio", "--daemonize=no", "-n", "--use-pid-file=no",
+                     "--exit-idle-time=-1", "--disable-shm=yes",
+                     "--load=module-null-sink sink_name=null", protocol.c_str(), nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && !ready_; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            struct stat st;
+            ready_ = ::stat(socket_.c_str(), &st) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~PulseServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return ready_; }
+    std::string server() const { return "unix:" + socket_; }
+
+  private:
+    std::string socket_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
 void CompareRenders(const Folder& dir, int rounds) {
     bench::ProcessSpec winmod;
     winmod.argv = {GLIMMORA_BIN_DIR "/winmod", "3.MOD"};
@@ -86,15 +131,52 @@ void CompareRenders(const Folder& dir, int rounds) {
                       "--samplerate", "48000",    "--no-float", "--stereo",
                       "50",           "--dither", "0",          "3.MOD"};
     reference.cwd = dir.path;
+    // ALSA's null device takes the sound as fast as it comes.
+    bench::ProcessSpec alsa = winmod;
+    alsa.env = {{"XDG_RUNTIME_DIR", dir.path},
+                {"WINMOD_AUDIO", "alsa"},
+                {"WINMOD_ALSA_DEVICE", "null"},
+                {"WINMOD_RENDER_SECONDS", "60"}};
+    alsa.unset.push_back("SDL_AUDIODRIVER");
+    // Bare ALSA: a configuration of the null device alone, as on a machine
+    // without ALSA's plugins (Debian's libasound2-plugins has every opening
+    // look for a PulseAudio server, which loads libpulse and its libraries).
+    std::string bareConfig = dir.path + "/bare-alsa.conf";
+    {
+        std::FILE* f = std::fopen(bareConfig.c_str(), "w");
+        if (f) {
+            std::fputs("pcm.null { type null }\n", f);
+            std::fclose(f);
+        }
+    }
+    bench::ProcessSpec bare = alsa;
+    bare.env["ALSA_CONFIG_PATH"] = bareConfig;
     for (bool memory : {true, false}) {
         bench::Compare(
             memory ? "render 60 s of 3.MOD: peak memory" : "render 60 s of 3.MOD: CPU time",
             memory ? "kB" : "ms",
-            {{"winmod", [&] { return Render(winmod, memory); }},
+            {{"winmod (SDL disk driver)", [&] { return Render(winmod, memory); }},
+             {"winmod (ALSA null device)", [&] { return Render(alsa, memory); }},
+             {"winmod (bare ALSA null device)", [&] { return Render(bare, memory); }},
              {"libopenmpt+SDL2 floor", [&] { return Render(floor, memory); }},
              {"openmpt123 --render", [&] { return Render(reference, memory); }}},
             rounds);
     }
+    // A sound server plays in real time: a render of 3 s gives the peak.
+    PulseServer pulse(dir.path);
+    if (!pulse.ready()) {
+        std::printf("PulseAudio: no private server could be started; not measured\n");
+        return;
+    }
+    bench::ProcessSpec pulsed = alsa;
+    pulsed.env = {{"XDG_RUNTIME_DIR", dir.path},
+                  {"WINMOD_AUDIO", "pulse"},
+                  {"PULSE_SERVER", pulse.server()},
+                  {"WINMOD_RENDER_SECONDS", "3"}};
+    bench::Compare("peak memory through PulseAudio (private server, null sink, 3 s)", "kB",
+                   {{"winmod (PulseAudio)", [&] { return Render(pulsed, true); }},
+                    {"openmpt123 --render", [&] { return Render(reference, true); }}},
+                   std::min(rounds, 9));
 }
 
 // The lines written into the FIFO, read as they come.

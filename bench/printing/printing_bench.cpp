@@ -9,8 +9,9 @@
 //   process (its shell included).
 //
 // Each is run for texts of 1, 2, 4 and 8 pages (8 pages: the 32766 characters
-// that the print command takes from a full text box), turn about; then the
-// time per added page. Last, the layout alone on the recording device, per
+// that the print command takes from a full text box), turn about, and for
+// texts of short lines that fill 8, 16, 32 and 64 pages; then the time per
+// added page of each series. Last, the layout alone on the recording device, per
 // page (Google Benchmark).
 //
 // Run: build/bin/bench_printing [--rounds=N] [Google Benchmark flags]
@@ -54,6 +55,14 @@ std::string ArticleText(std::size_t size) {
     return text;
 }
 
+// Short lines, as many as fill the pages (63 lines a page on the PDF
+// printer): the most pages a text of at most 32766 characters can fill.
+std::string ShortLineText(int pages) {
+    std::string text;
+    for (int line = 0; line < 63 * pages - 1; ++line) text += "Issue\r\n";
+    return text.substr(0, kLongestText);
+}
+
 int PdfPages(const fs::path& pdf) {
     std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
     FILE* in = popen(command.c_str(), "r");
@@ -94,10 +103,16 @@ struct WholeProcessFigures {
     std::vector<double> ours, reference;
 };
 
-void ComparePrints(const fs::path& base, int rounds, WholeProcessFigures& figures) {
-    for (int pages : {1, 2, 4, 8}) {
-        std::string text = ArticleText(kLongestText * static_cast<std::size_t>(pages) / 8);
-        PrintFolder folder(base, pages, text);
+// Long lines (1 to 8 pages) or short ones (8 to 64 pages).
+void ComparePrints(const fs::path& base, int rounds, bool shortLines,
+                   WholeProcessFigures& figures) {
+    const std::vector<int> counts =
+        shortLines ? std::vector<int>{8, 16, 32, 64} : std::vector<int>{1, 2, 4, 8};
+    for (int pages : counts) {
+        std::string text = shortLines
+                               ? ShortLineText(pages)
+                               : ArticleText(kLongestText * static_cast<std::size_t>(pages) / 8);
+        PrintFolder folder(base / (shortLines ? "short" : "long"), pages, text);
         bench::ProcessSpec reader;
         reader.argv = {GLIMMORA_BIN_DIR "/glimview"};
         reader.cwd = folder.dir.string();
@@ -112,7 +127,8 @@ void ComparePrints(const fs::path& base, int rounds, WholeProcessFigures& figure
             bench::Shell("enscript -q -B -f Courier10 -p - article.txt | ps2pdf - enscript.pdf");
         reference.cwd = folder.dir.string();
 
-        std::string title = "print " + std::to_string(text.size()) + " characters into a PDF";
+        std::string title = "print " + std::to_string(text.size()) + " characters (" +
+                            (shortLines ? "short" : "long") + " lines) into a PDF";
         auto result = bench::Compare(title, "ms",
                                      {{"glimview", [&] { return Seconds(reader); }},
                                       {"enscript|ps2pdf", [&] { return Seconds(reference); }}},
@@ -159,13 +175,16 @@ int main(int argc, char** argv) {
     fs::path base = fs::temp_directory_path() / ("glim-print-bench-" + std::to_string(getpid()));
     fs::create_directories(base);
     fs::permissions(base, fs::perms::owner_all);
-    WholeProcessFigures figures;
-    ComparePrints(base, rounds, figures);
-    if (figures.pages.size() == 4) {
-        std::printf("growth with the pages printed (medians):\n");
-        std::vector<double> pages(figures.pages.begin(), figures.pages.end());
-        bench::PrintGrowth("glimview", pages, figures.ours, "page");
-        bench::PrintGrowth("enscript|ps2pdf", pages, figures.reference, "page");
+    WholeProcessFigures figures, shortFigures;
+    ComparePrints(base, rounds, false, figures);
+    ComparePrints(base, rounds, true, shortFigures);
+    for (const WholeProcessFigures* f : {&figures, &shortFigures}) {
+        if (f->pages.size() != 4) continue;
+        std::printf("growth with the pages printed (medians, %s lines):\n",
+                    f == &figures ? "long" : "short");
+        std::vector<double> pages(f->pages.begin(), f->pages.end());
+        bench::PrintGrowth("glimview", pages, f->ours, "page");
+        bench::PrintGrowth("enscript|ps2pdf", pages, f->reference, "page");
         std::printf("\n");
     }
     fs::remove_all(base);
@@ -180,6 +199,10 @@ int main(int argc, char** argv) {
     if (figures.pages.size() == 4) {
         std::printf("\nratio glimview / enscript|ps2pdf, 8 pages (32766 characters): %.3f\n",
                     figures.ours.back() / figures.reference.back());
+    }
+    if (shortFigures.pages.size() == 4) {
+        std::printf("ratio glimview / enscript|ps2pdf, 64 pages (short lines): %.3f\n",
+                    shortFigures.ours.back() / shortFigures.reference.back());
     }
     return figures.pages.size() == 4 ? 0 : 1;
 }

@@ -4,15 +4,21 @@
 // - glimview with the desktop driver in the sample issue, starting its music
 //   as a reader does (tunectl and the player, SDL's dummy audio driver);
 // - the same without the music command (GLIMMORA_EXEC=record);
+// - the same Qt program starting the real remote (tunectl 1.MOD, one
+//   posix_spawn), the best a reader that starts its music can do;
 // - the reference: bench_welcome_dialog, a Qt Widgets program that builds the
 //   same welcome dialog directly (text box with INTRO.TXT, buttons, frame,
 //   icons, static text, program icon, font, size, look).
+//
+// Then, where valgrind is installed, the instructions (callgrind) of the
+// reader's start without music and of the reference's, each to its dialog.
 //
 // Each writes a "dialog" line on descriptor 3 when its dialog is shown (the
 // reader's transcript) and is ended there. After a run with music the music
 // is closed and the player waited for, so that no run meets the last one's.
 //
 // Run: build/bin/bench_startup [--rounds=N]
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -21,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -38,7 +45,7 @@ void ReapOrphans() {
 
 struct Programs {
     std::string runtime;
-    bench::ProcessSpec reader, readerWithMusic, reference, close;
+    bench::ProcessSpec reader, readerWithMusic, reference, referenceWithRemote, close;
 
     explicit Programs(const std::string& runtimeDir) : runtime(runtimeDir) {
         std::map<std::string, std::string> env = {{"QT_QPA_PLATFORM", "offscreen"},
@@ -57,6 +64,8 @@ struct Programs {
         reference.cwd = SAMPLE_ISSUE_DIR;
         reference.env = env;
         reference.until = reader.until;
+        referenceWithRemote = reference;
+        referenceWithRemote.argv.push_back(TUNECTL);
         close.argv = {TUNECTL, "CLOSE"};
         close.cwd = SAMPLE_ISSUE_DIR;
         close.env = env;
@@ -81,6 +90,67 @@ void CloseMusic(const Programs& p) {
     }
 }
 
+// The instructions a program runs from its start to its "dialog" line, by
+// callgrind; 0 when valgrind cannot be run. The program is ended with
+// SIGTERM, on which valgrind writes its counts.
+long long Instructions(const bench::ProcessSpec& spec, const std::string& folder) {
+    std::string out = folder + "/callgrind.out";
+    ::unlink(out.c_str());
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return 0;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 3);
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (::chdir(spec.cwd.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : spec.env) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> argv = {"valgrind", "--tool=callgrind",
+                                         "--callgrind-out-file=" + out};
+        argv.insert(argv.end(), spec.argv.begin(), spec.argv.end());
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        _exit(127);
+    }
+    ::close(fds[1]);
+    std::string seen;
+    char buffer[4096];
+    ssize_t n;
+    while (seen.find(spec.until) == std::string::npos &&
+           (n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    std::ifstream counts(out);
+    std::string line;
+    while (std::getline(counts, line))
+        if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0)
+            return std::atoll(line.c_str() + line.find(' ') + 1);
+    return 0;
+}
+
+void CompareInstructions(const Programs& p, int rounds) {
+    std::vector<double> reader, reference;
+    for (int i = 0; i < rounds; ++i) {
+        reader.push_back(static_cast<double>(Instructions(p.reader, p.runtime)));
+        reference.push_back(static_cast<double>(Instructions(p.reference, p.runtime)));
+    }
+    double r = bench::SpreadOf(reader).median, f = bench::SpreadOf(reference).median;
+    if (r <= 0 || f <= 0) {
+        std::printf("instructions: valgrind could not be run; not measured\n");
+        return;
+    }
+    std::printf("instructions to the first dialog (callgrind, median of %d)\n", rounds);
+    std::printf("         glimview without music  %.2f M\n", r / 1e6);
+    std::printf("  ref    welcome dialog in Qt    %.2f M\n", f / 1e6);
+    std::printf("  ratio glimview / welcome dialog in Qt: %.3f\n\n", r / f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +170,18 @@ int main(int argc, char** argv) {
                              return s;
                          }},
                         {"glimview without music", [&] { return Seconds(programs.reader); }},
+                        {"welcome dialog in Qt starting tunectl",
+                         [&] {
+                             double s = Seconds(programs.referenceWithRemote);
+                             CloseMusic(programs);
+                             return s;
+                         }},
                         {"welcome dialog in Qt", [&] { return Seconds(programs.reference); }}},
                        rounds);
+    if (result.ok && result.contenders[2].median > 0)
+        std::printf("  ratio glimview with music / welcome dialog in Qt starting tunectl: %.3f\n\n",
+                    result.contenders[0].median / result.contenders[2].median);
+    CompareInstructions(programs, 3);
     ReapOrphans();
     std::error_code ec;
     fs::remove_all(name, ec);

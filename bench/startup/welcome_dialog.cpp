@@ -7,7 +7,13 @@
 // Windows look. It is started in the issue folder and writes a line to
 // descriptor 3 once the dialog is shown, as the reader's transcript does.
 //
-//   bench_welcome_dialog ICON_FOLDER
+//   bench_welcome_dialog ICON_FOLDER [REMOTE]
+//
+// With REMOTE (the music remote) it starts "REMOTE 1.MOD" first, as the
+// reader starts its music: one posix_spawn into a session of its own, the
+// standard streams on /dev/null, nothing else of this program's.
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -62,9 +68,26 @@ QPalette Grey() {
     return p;
 }
 
+void StartRemote(const char* remote) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    for (int stream = 0; stream < 3; ++stream)
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    char* args[] = {const_cast<char*>(remote), const_cast<char*>("1.MOD"), nullptr};
+    pid_t pid = 0;
+    posix_spawn(&pid, remote, &actions, &attributes, args, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2) StartRemote(argv[2]);
     QApplication app(argc, argv);
     QString icons = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     app.setWindowIcon(QIcon(Icon(icons, "icon_1.ico")));

@@ -124,6 +124,10 @@ pid_t exec::LastStartedProcess() {
     return LastStarted;
 }
 
+void exec::LeaveStartedProgramsToTheirAdopter() {
+    program_start::LeaveStartedProgramsToTheirAdopter();
+}
+
 UINT WinExec(const char* commandLine, UINT show) {
     std::string_view line = commandLine ? commandLine : "";
     auto blank = line.find(' ');

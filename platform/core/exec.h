@@ -10,7 +10,7 @@
 // involved.
 // The child learns the show mode from GLIMMORA_SHOW. It is started detached,
 // without the caller's standard streams, and WinExec comes back as soon as it
-// is forked (program_start.h).
+// is running (program_start.h).
 //
 // Writes an "exec" event; with GLIMMORA_EXEC=record nothing is started.
 // Gives a value above 31 when the program was started (or recorded with a
@@ -44,4 +44,7 @@ UINT StartedShowMode();
 // The process id of the program that the last WinExec of this process
 // started, 0 when it started none.
 pid_t LastStartedProcess();
+// For a program that ends soon after a WinExec: the programs it starts are
+// not waited for by it (a thread each, by default), but adopted when it ends.
+void LeaveStartedProgramsToTheirAdopter();
 }  // namespace exec

@@ -1,13 +1,17 @@
 #include "core/program_start.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 namespace program_start {
 namespace {
@@ -59,12 +63,21 @@ std::string LogHeading(const std::vector<std::string>& argv) {
     return line + "\n";
 }
 
-// In the child: from becomes descriptor to, open across the exec.
-void Place(int from, int to) {
-    if (from == to)
-        ::fcntl(to, F_SETFD, 0);
-    else
-        ::dup2(from, to);
+bool Reaping = true;
+
+// Waits for the started program in a thread of its own, by its process id
+// only, so that it leaves no zombie and every other child of the starter is
+// left to whoever waits for it.
+void ReapWhenEnded(pid_t child) {
+    try {
+        std::thread([child] {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the program is left a zombie once it ends,
+        // until this one ends too.
+    }
 }
 
 }  // namespace
@@ -93,11 +106,8 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
     for (auto& e : vars) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    // The child tells the process id of the program through this pipe.
-    int idPipe[2];
-    if (::pipe2(idPipe, O_CLOEXEC) != 0) return 0;
-    // Everything the child needs is made here: after a fork of a program with
-    // threads, the child may only make plain system calls.
+    // Descriptors the program gets are opened here, close-on-exec; the spawn
+    // puts them in place as its standard streams.
     int nullFd = AboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC));
     bool keepOut = StreamMayBeKept(1);
     bool keepErr = StreamMayBeKept(2);
@@ -111,40 +121,43 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
     }
     int outFd = keepOut ? 1 : (logFd >= 0 ? logFd : nullFd);
     int errFd = keepErr ? 2 : (logFd >= 0 ? logFd : nullFd);
-    std::string failure = "cannot start " + program + "\n";
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        pid_t started = ::fork();
-        if (started != 0) {
-            if (started > 0) (void)!::write(idPipe[1], &started, sizeof started);
-            _exit(0);
-        }
-        // A stream with nowhere to go is closed rather than left to the starter's.
-        nullFd >= 0 ? Place(nullFd, 0) : (void)::close(0);
-        outFd >= 0 ? Place(outFd, 1) : (void)::close(1);
-        errFd >= 0 ? Place(errFd, 2) : (void)::close(2);
-        ::close_range(3, ~0U, 0);
-        ::execve(program.c_str(), argp.data(), envp.data());
-        (void)!::write(2, failure.data(), failure.size());
-        _exit(127);
+    // One spawn: the program gets a session of its own, its three streams
+    // and nothing else of the starter's.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // A stream with nowhere to go is closed rather than left to the starter's.
+    const int sources[3] = {nullFd, outFd, errFd};
+    for (int stream = 0; stream < 3; ++stream) {
+        if (sources[stream] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, sources[stream], stream);
+        else
+            posix_spawn_file_actions_addclose(&actions, stream);
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t started = 0;
+    int failed =
+        ::posix_spawn(&started, program.c_str(), &actions, &attributes, argp.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        // The program did not start (glibc has already waited for the child
+        // whose exec failed): say so where its errors would have gone.
+        started = 0;
+        std::string failure = "cannot start " + program + ": " + std::strerror(failed) + "\n";
+        if (errFd >= 0) (void)!::write(errFd, failure.data(), failure.size());
+    } else if (Reaping) {
+        ReapWhenEnded(started);
     }
     if (nullFd >= 0) ::close(nullFd);
     if (logFd >= 0) ::close(logFd);
-    ::close(idPipe[1]);
-    pid_t started = 0;
-    if (child > 0) {
-        // The child only forks and ends, so this wait is short; it leaves no zombie.
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        ssize_t n;
-        while ((n = ::read(idPipe[0], &started, sizeof started)) < 0 && errno == EINTR) {
-        }
-        if (n != sizeof started) started = 0;
-    }
-    ::close(idPipe[0]);
     return started;
+}
+
+void LeaveStartedProgramsToTheirAdopter() {
+    Reaping = false;
 }
 
 }  // namespace program_start

@@ -1,6 +1,8 @@
-// Starting a program detached from the one that starts it. The program runs
-// as a grandchild in a session of its own (init reaps it), and it never holds
-// the starter's standard streams:
+// Starting a program detached from the one that starts it. The program is
+// spawned in one step into a session of its own; a thread of the starter
+// waits for it by its process id (never for any child), so it leaves no
+// zombie and the starter's other children stay theirs to wait for. It never
+// holds the starter's standard streams:
 // - its standard input is /dev/null;
 // - its standard output and error stay where the starter's go when that is a
 //   terminal, a file or a device; a pipe or a socket (which a caller of the
@@ -9,9 +11,9 @@
 //   (~/.local/state/glimmora/programs.log), or /dev/null when that cannot be
 //   opened;
 // - no other descriptor of the starter reaches it.
-// StartDetached comes back as soon as the program's process is forked;
-// whether its exec then works is not awaited (a failure is written to the
-// program's error stream).
+// StartDetached comes back as soon as the program is executing; a program
+// that cannot be executed is not started, and why is written where its error
+// stream would have gone.
 #pragma once
 
 #include <sys/types.h>
@@ -32,8 +34,13 @@ std::string LogPath();
 bool StreamMayBeKept(int fd);
 
 // Starts program with argv and env (as execve takes them). Gives the process
-// id of the started program, 0 when no process could be forked.
+// id of the started program, 0 when it could not be started.
 pid_t StartDetached(const std::string& program, const std::vector<std::string>& argv,
                     const std::vector<std::string>& env);
+
+// For a program that ends soon after it has started another (the music
+// remote): what it starts is not waited for here, but adopted, and its end
+// seen, by whoever adopts orphans once this program has ended.
+void LeaveStartedProgramsToTheirAdopter();
 
 }  // namespace program_start

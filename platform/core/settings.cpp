@@ -52,6 +52,22 @@ bool ParseScreen(const std::string& text, Screen& screen) {
     return true;
 }
 
+SoundOutput MusicOutput() {
+    static const SoundOutput output = [] {
+        std::string v = Env("WINMOD_AUDIO").value_or("");
+        if (v == "pulse") return SoundOutput::Pulse;
+        if (v == "alsa") return SoundOutput::Alsa;
+        if (v == "sdl") return SoundOutput::Sdl;
+        return Env("SDL_AUDIODRIVER") ? SoundOutput::Sdl : SoundOutput::Auto;
+    }();
+    return output;
+}
+
+std::string AlsaDevice() {
+    static const std::string device = Env("WINMOD_ALSA_DEVICE").value_or("default");
+    return device;
+}
+
 std::string Driver() {
     static const std::string driver = Env("GLIMMORA_DRIVER").value_or("qt");
     return driver;

@@ -29,6 +29,16 @@ ExecMode Exec();
 // GLIMMORA_SCREEN: "WxH" pixels, the script driver's screen; default 640x480.
 Screen ScriptScreen();
 
+// The music player's sound output. WINMOD_AUDIO: "pulse" (the PulseAudio
+// simple API, which PipeWire serves too), "alsa", "sdl" (SDL's audio, whose
+// SDL_AUDIODRIVER picks its driver, "disk" and "dummy" among them), or unset
+// (any other value too) for the first that works of pulse, alsa and sdl;
+// unset with SDL_AUDIODRIVER set means sdl.
+enum class SoundOutput { Auto, Pulse, Alsa, Sdl };
+SoundOutput MusicOutput();
+// WINMOD_ALSA_DEVICE: the ALSA device the "alsa" output plays on; "default".
+std::string AlsaDevice();
+
 // Parses "3.10" style versions and "640x480" style sizes; exposed for tests.
 bool ParseVersion(const std::string& text, int& major, int& minor);
 bool ParseScreen(const std::string& text, Screen& screen);

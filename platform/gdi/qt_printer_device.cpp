@@ -3,12 +3,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <string>
 
 #include "core/cp1252.h"
 #include "gdi/pdf_file.h"
@@ -80,14 +82,23 @@ class QtPrinterDevice : public Device {
     // (for a fixed-pitch font the answer) and step from there; it finds what
     // stepping back from the end would find. A run that fits whole costs one
     // position, one that breaks about three.
+    //
+    // The shaped text is kept: the run that is drawn next is almost always
+    // this text or the part of it that fits, and is drawn from it.
     Fit FitWidth(std::string_view text, int maxWidth) override {
         QString s = FromCp1252(text);
-        int height = metrics_->height();
+        int height = textMetrics_.tmHeight;
+        fitted_.reset();
         if (s.isEmpty() || maxWidth < 0) return {0, {0, height}};
-        QTextLayout layout(s, font_, measureDevice_);
+        fittedText_.assign(text);
+        fitted_.emplace(s, font_, measureDevice_);
+        QTextLayout& layout = *fitted_;
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
+        // The glyphs are kept after the layout: each cursorToX and the
+        // drawing would otherwise shape the whole text again.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(kUnboundedLine);
@@ -106,7 +117,15 @@ class QtPrinterDevice : public Device {
 
     bool Draw(int x, int y, std::string_view text) override {
         if (!painter_.isActive() || !OpenPendingPage()) return false;
-        painter_.drawText(QPoint(x, y + metrics_->ascent()), FromCp1252(text));
+        if (fitted_ && !text.empty() && fittedText_.compare(0, text.size(), text) == 0) {
+            // The glyphs of the text measured last, positioned from the top
+            // of its line: the same glyphs at the same places as drawText.
+            QTextLine line = fitted_->lineAt(0);
+            for (const QGlyphRun& run : line.glyphRuns(0, static_cast<int>(text.size())))
+                painter_.drawGlyphRun(QPointF(x, y + textMetrics_.tmAscent - line.ascent()), run);
+            return true;
+        }
+        painter_.drawText(QPoint(x, y + textMetrics_.tmAscent), FromCp1252(text));
         return true;
     }
 
@@ -169,6 +188,13 @@ class QtPrinterDevice : public Device {
         font_.setStyleHint(QFont::Monospace);
         font_.setPointSize(kFontPoints);
         metrics_.emplace(font_, device);
+        // Asked for at every line: each question of QFontMetrics costs a
+        // look-up of the font for the device.
+        textMetrics_.tmHeight = metrics_->height();
+        textMetrics_.tmAscent = metrics_->ascent();
+        textMetrics_.tmDescent = metrics_->descent();
+        textMetrics_.tmAveCharWidth = metrics_->averageCharWidth();
+        textMetrics_.tmMaxCharWidth = metrics_->maxWidth();
     }
 
     // The page that the last NEWFRAME ended is followed by a new one only when
@@ -219,8 +245,11 @@ class QtPrinterDevice : public Device {
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
-    std::unique_ptr<PdfFile> file_;     // the PDF's file while a document is printed
-    std::optional<QPdfWriter> writer_;  // writes the document into file_
+    TEXTMETRIC textMetrics_{};
+    std::string fittedText_;             // the text FitWidth measured last
+    std::optional<QTextLayout> fitted_;  // and its shaping
+    std::unique_ptr<PdfFile> file_;      // the PDF's file while a document is printed
+    std::optional<QPdfWriter> writer_;   // writes the document into file_
     bool pageEnded_ = false;
     int pages_ = 0;  // pages begun in this document
 };

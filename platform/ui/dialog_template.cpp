@@ -254,6 +254,35 @@ void RegisterTemplates(std::vector<DialogTemplate> templates) {
     for (auto& t : templates) Registry().push_back(std::move(t));
 }
 
+void RegisterTemplates(const CompiledDialog* dialogs, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const CompiledDialog& c = dialogs[i];
+        DialogTemplate& d = Registry().emplace_back();
+        d.name = c.name;
+        d.x = c.x;
+        d.y = c.y;
+        d.cx = c.cx;
+        d.cy = c.cy;
+        d.style = c.style;
+        d.caption = c.caption;
+        d.fontPoints = c.fontPoints;
+        d.fontName = c.fontName;
+        d.controls.reserve(c.controlCount);
+        for (std::size_t k = 0; k < c.controlCount; ++k) {
+            const CompiledControl& from = c.controls[k];
+            ControlTemplate& to = d.controls.emplace_back();
+            to.text = from.text;
+            to.id = from.id;
+            to.className = from.className;
+            to.style = from.style;
+            to.x = from.x;
+            to.y = from.y;
+            to.cx = from.cx;
+            to.cy = from.cy;
+        }
+    }
+}
+
 const DialogTemplate* FindTemplate(std::string_view name) {
     auto& all = Registry();
     // The latest registration of a name wins.

@@ -14,6 +14,7 @@
 // Windows-1252 bytes. Positions and sizes are dialog units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,5 +84,27 @@ bool ParseTemplates(std::string_view script, std::vector<DialogTemplate>& out, s
 // regardless of case.
 void RegisterTemplates(std::vector<DialogTemplate> templates);
 const DialogTemplate* FindTemplate(std::string_view name);
+
+// A resource script compiled into the program at build time (glimmora_rc,
+// cmake/ResourceScript.cmake): the templates the parser gave, as constant
+// data, so that a start needs no parsing.
+struct CompiledControl {
+    std::string_view text;
+    int id;
+    std::string_view className;
+    DWORD style;
+    int x, y, cx, cy;
+};
+struct CompiledDialog {
+    std::string_view name;
+    int x, y, cx, cy;
+    DWORD style;
+    std::string_view caption;
+    int fontPoints;
+    std::string_view fontName;
+    const CompiledControl* controls;
+    std::size_t controlCount;
+};
+void RegisterTemplates(const CompiledDialog* dialogs, std::size_t count);
 
 }  // namespace ui

@@ -99,12 +99,15 @@ class Driver {
     virtual void beep(UINT) {}
 
     // The folder chooser, opened in start and offering the recent folders
-    // first; notice, when not empty, says why the last choice was refused.
-    // Gives the folder chosen, or nothing when the user cancelled (so does a
-    // driver without a chooser).
+    // (or archives) first; notice, when not empty, says why the last choice
+    // was refused. With titles (one for each recent entry), the entries are
+    // the issues of one archive, offered by their titles. Gives the folder or
+    // file chosen, or nothing when the user cancelled (so does a driver
+    // without a chooser).
     virtual std::optional<std::string> chooseFolder(const std::string& /*start*/,
                                                     const std::vector<std::string>& /*recent*/,
-                                                    const std::string& /*notice*/) {
+                                                    const std::string& /*notice*/,
+                                                    const std::vector<std::string>& /*titles*/) {
         return std::nullopt;
     }
 };

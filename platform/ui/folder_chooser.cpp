@@ -14,10 +14,11 @@ std::optional<std::string> ChooseFolder(const FolderRequest& request) {
     for (;;) {
         transcript::Event ev("chooser");
         ev.utf8("start", start).utf8List("recent", request.recent);
+        if (!request.titles.empty()) ev.utf8List("titles", request.titles);
         if (!notice.empty()) ev.utf8("notice", notice);
         ev.emit();
         std::optional<std::string> folder =
-            CurrentDriver().chooseFolder(start, request.recent, notice);
+            CurrentDriver().chooseFolder(start, request.recent, notice, request.titles);
         if (!folder) return std::nullopt;
         notice = request.refusal ? request.refusal(*folder) : std::string();
         if (notice.empty()) return folder;

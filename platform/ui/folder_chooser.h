@@ -1,7 +1,6 @@
 // The folder chooser: the user picks a folder, such as the folder of an issue
-// to read. The desktop driver shows Qt's folder dialog; the script driver
-// writes the "chooser" event and takes "choose PATH" or "close" from its
-// script.
+// to read, or an archive or disk image that holds one. The desktop driver shows Qt's folder dialog;
+// the script driver writes the "chooser" event and takes "choose PATH" or "close" from its script.
 #pragma once
 
 #include <functional>
@@ -18,6 +17,9 @@ struct FolderRequest {
     // text when it does. A folder refused is said so in the chooser, which
     // then stays for another choice.
     std::function<std::string(const std::string& folder)> refusal;
+    // When recent holds the issues of one archive ("ARCHIVE:FOLDER"): their
+    // titles, one for each, by which the chooser lists them.
+    std::vector<std::string> titles = {};
 };
 
 // Gives the folder the user chose (absolute when the chooser made it so), or

@@ -3,9 +3,13 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "core/settings.h"
 
 namespace winmod {
 namespace {
@@ -22,7 +26,77 @@ void AudioOut::BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames) 
     limit_ = limitFrames;
     bufferFrames_ = bufferFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    opening_ = std::thread([this] { StartSdl(); });
+    opening_ = std::thread([this] { StartOutput(); });
+}
+
+// The output asked for, or the first that works. PulseAudio and ALSA come
+// without SDL, whose library brings some fifty others.
+void AudioOut::StartOutput() {
+    if (notify_ < 0) {
+        error_ = "cannot create an event file";
+        return;
+    }
+    settings::SoundOutput choice = settings::MusicOutput();
+    using Output = settings::SoundOutput;
+    if (choice == Output::Pulse || choice == Output::Auto) {
+        sink_ = OpenPulseSink(kWantedRate, bufferFrames_, error_);
+        if (sink_ || choice == Output::Pulse) return;
+    }
+    if (choice == Output::Alsa || choice == Output::Auto) {
+        sink_ = OpenAlsaSink(settings::AlsaDevice(), kWantedRate, bufferFrames_, error_);
+        if (sink_ || choice == Output::Alsa) return;
+    }
+    StartSdl();
+}
+
+// Plays buffers while playing_; a stop throws away what was written and not
+// yet heard, as SDL's output falls silent at once.
+//
+// A device that never blocks (ALSA's null device, some plugins) would have the
+// music decoded as fast as the processor goes: while its writes come back at
+// once, the loop keeps at most two buffers ahead of the clock. A write that
+// blocks shows a device that paces the music itself, and the count starts
+// afresh. A render for measurement (limit_) goes as fast as its output takes it.
+void AudioOut::WriteLoop() {
+    using Clock = std::chrono::steady_clock;
+    const auto bufferTime = std::chrono::microseconds(static_cast<std::int64_t>(bufferFrames_) *
+                                                      1000000 / static_cast<std::int64_t>(rate_));
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(bufferFrames_) * 2);
+    Clock::time_point since = Clock::now();
+    std::uint64_t sent = 0;
+    std::unique_lock lock(writing_);
+    while (true) {
+        if (!playing_) {
+            wake_.wait(lock, [this] { return playing_ || quit_; });
+            since = Clock::now();
+            sent = 0;
+        }
+        if (quit_) return;
+        lock.unlock();
+        Fill(buffer.data(), bufferFrames_);
+        auto before = Clock::now();
+        bool written = sink_->Write(buffer.data(), bufferFrames_);
+        auto after = Clock::now();
+        if (after - before >= bufferTime / 4) {
+            since = after;
+            sent = 0;
+        } else if (limit_ == 0) {
+            sent += bufferFrames_;
+            auto due = since + std::chrono::microseconds(static_cast<std::int64_t>(
+                                   sent * 1000000 / static_cast<std::uint64_t>(rate_)));
+            if (due - after > 2 * bufferTime) std::this_thread::sleep_until(due - 2 * bufferTime);
+        }
+        lock.lock();
+        if (!written) {
+            // The output is gone (its server ended): the player stays silent
+            // and goes on answering its commands.
+            std::fprintf(stderr, "winmod: the %s output failed; playing without sound\n",
+                         sink_->name());
+            wake_.wait(lock, [this] { return quit_; });
+            return;
+        }
+        if (!playing_) sink_->Drop();
+    }
 }
 
 // A desktop without a usable sound device: unless a driver was asked for, the
@@ -39,10 +113,6 @@ void AudioOut::FallBackToSilence() {
 }
 
 void AudioOut::StartSdl() {
-    if (notify_ < 0) {
-        error_ = "cannot create an event file";
-        return;
-    }
     sdl_ = LoadSdlAudio(error_);
     if (!sdl_) return;
     sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -54,6 +124,12 @@ void AudioOut::StartSdl() {
 // buffer of music only when its next buffer of silence is through.
 bool AudioOut::FinishOpen(openmpt::module& module, std::string& error) {
     if (opening_.joinable()) opening_.join();
+    if (sink_) {
+        module_ = &module;
+        rate_ = kWantedRate;
+        writer_ = std::thread([this] { WriteLoop(); });
+        return true;
+    }
     bool opened = sdlStarted_ && OpenDevice();
     if (!opened && sdlStarted_ && MayFallBackToSilence()) {
         FallBackToSilence();
@@ -69,6 +145,15 @@ bool AudioOut::FinishOpen(openmpt::module& module, std::string& error) {
 }
 
 void AudioOut::Close() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(writing_);
+            quit_ = true;
+        }
+        wake_.notify_one();
+        writer_.join();
+    }
+    sink_.reset();
     if (device_) sdl_->CloseAudioDevice(device_);
     device_ = 0;
     if (sdlStarted_) sdl_->AudioQuit();
@@ -107,15 +192,29 @@ bool AudioOut::OpenDevice() {
 }
 
 std::string AudioOut::driver() const {
+    if (sink_) return sink_->name();
     const char* name = sdl_ ? sdl_->GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }
 
 void AudioOut::Play() {
+    if (sink_) {
+        {
+            std::lock_guard lock(writing_);
+            playing_ = module_ != nullptr;
+        }
+        wake_.notify_one();
+        return;
+    }
     if (device_ && module_) sdl_->PauseAudioDevice(device_, 0);
 }
 
 void AudioOut::Pause() {
+    if (sink_) {
+        std::lock_guard lock(writing_);
+        playing_ = false;
+        return;
+    }
     if (device_) sdl_->PauseAudioDevice(device_, 1);
 }
 

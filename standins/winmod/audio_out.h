@@ -1,22 +1,30 @@
-// The player's sound output: SDL audio (whatever SDL picks on this desktop:
-// PipeWire, PulseAudio, ALSA; its dummy or disk driver in tests), fed from a
-// module on SDL's audio thread. The main thread learns of the first buffer and
-// of a reached render limit through notifyFd().
+// The player's sound output, fed from a module: the one WINMOD_AUDIO chooses
+// (settings.h), else the first that works of the PulseAudio simple API (also
+// served by PipeWire), ALSA, and SDL's audio (whatever SDL picks; its dummy or
+// disk driver in tests). Only the chosen output's library is loaded. PulseAudio
+// and ALSA are written by a thread of the player's own; SDL calls back on its
+// audio thread. The main thread learns of the first buffer and of a reached
+// render limit through notifyFd().
 //
-// The output is opened in two steps so that SDL loads and starts its audio
-// driver while the module loads: BeginOpen starts a thread that does it,
-// FinishOpen waits for that thread, opens the device and gives it the module.
+// The output is opened in two steps so that its library loads and its server
+// or driver starts while the module loads: BeginOpen starts a thread that
+// does it, FinishOpen waits for that thread, opens the device (SDL) and gives
+// it the module.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <libopenmpt/libopenmpt.hpp>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "sdl_audio_library.h"
+#include "sound_sink.h"
 
 namespace winmod {
 
@@ -27,20 +35,21 @@ class AudioOut {
     AudioOut& operator=(const AudioOut&) = delete;
     ~AudioOut();
 
-    // Starts loading SDL and its audio driver on a thread of its own, for a
-    // device with buffers of bufferFrames frames. Without a usable device (and
-    // no SDL_AUDIODRIVER asked for) the output plays silently through SDL's
-    // dummy driver. limitFrames > 0 makes the output report when that many
+    // Starts opening the output on a thread of its own, for buffers of
+    // bufferFrames frames. Without a usable device (and no output or
+    // SDL_AUDIODRIVER asked for) the output plays silently through SDL's dummy
+    // driver. limitFrames > 0 makes the output report when that many
     // frames have been played. Signals the player handles itself must be
     // blocked before this, so that SDL's threads inherit the mask.
     void BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames);
-    // Waits for SDL and opens the device, paused; the output plays module once
+    // Waits for the output and opens it, paused; the output plays module once
     // Play() is called. False, with a message, when there is no device.
     bool FinishOpen(openmpt::module& module, std::string& error);
     void Play();
     void Pause();
     int rate() const { return rate_; }
-    // The SDL audio driver in use ("pulseaudio", "disk", "dummy", ...).
+    // The output in use: "pulseaudio", "alsa", or SDL's audio driver
+    // ("pulseaudio", "disk", "dummy", ...).
     std::string driver() const;
 
     // Readable when one of the flags below may have changed.
@@ -55,12 +64,22 @@ class AudioOut {
     static void Callback(void* self, Uint8* stream, int len);
     void Fill(std::int16_t* out, std::size_t frames);
     void Notify();
+    void StartOutput();
     void StartSdl();
+    void WriteLoop();
     bool StartDriver(const char* driver);
     bool OpenDevice();
     bool MayFallBackToSilence() const;
     void FallBackToSilence();
     void Close();
+
+    // PulseAudio or ALSA, written by writer_ while playing_.
+    std::unique_ptr<SoundSink> sink_;
+    std::thread writer_;
+    std::mutex writing_;
+    std::condition_variable wake_;
+    bool playing_ = false;
+    bool quit_ = false;
 
     const SdlAudioLibrary* sdl_ = nullptr;
     std::thread opening_;

@@ -1,23 +1,13 @@
 #include "scenario.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "program_run.h"
 #include "temp_issue.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -103,69 +93,22 @@ RunResult Scenario::run() const {
     fs::create_directories(file("runtime"));
     fs::permissions(file("runtime"), fs::perms::owner_all, fs::perm_options::replace);
 
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        auto eq = kv.find('=');
-        if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    vars["GLIMMORA_DRIVER"] = "script";
-    vars["GLIMMORA_EXEC"] = "record";
-    vars["GLIMMORA_SCRIPT"] = scriptPath;
-    vars["GLIMMORA_TRANSCRIPT"] = transcriptPath();
-    vars["GLIMMORA_PROFILE"] = file("win.ini");
-    vars["XDG_RUNTIME_DIR"] = file("runtime");
-    vars["XDG_STATE_HOME"] = file("state");
-    vars["QT_QPA_PLATFORM"] = "offscreen";
-    for (auto& [k, v] : env) vars[k] = v;
+    ProgramSpec spec;
+    spec.argv = {programPath.empty() ? std::string(GLIMMORA_BIN_DIR) + "/" + program : programPath};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.cwd = cwd;
+    spec.env = {{"GLIMMORA_DRIVER", "script"},         {"GLIMMORA_EXEC", "record"},
+                {"GLIMMORA_SCRIPT", scriptPath},       {"GLIMMORA_TRANSCRIPT", transcriptPath()},
+                {"GLIMMORA_PROFILE", file("win.ini")}, {"XDG_RUNTIME_DIR", file("runtime")},
+                {"XDG_STATE_HOME", file("state")},     {"QT_QPA_PLATFORM", "offscreen"}};
+    for (auto& [k, v] : env) spec.env[k] = v;
+    spec.timeoutSeconds = timeoutSeconds;
+    spec.captureOutput = captureOutput;
+    spec.beforeExec = beforeExec;
+    ProgramEnd end = RunProgram(spec);
 
-    std::vector<std::string> envStrings;
-    for (auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::string path =
-        programPath.empty() ? std::string(GLIMMORA_BIN_DIR) + "/" + program : programPath;
-    std::vector<std::string> argStrings{path};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : argStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    int exitCode = -1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
-        if (captureOutput) {
-            int out = ::open(file("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = ::open(file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
-        }
-        if (beforeExec) beforeExec();
-        ::execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    for (;;) {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-
-    RunResult result = ReadTranscript(transcriptPath(), exitCode);
-    if (captureOutput) {
-        result.out = ReadFile(file("stdout.txt"));
-        result.err = ReadFile(file("stderr.txt"));
-    }
+    RunResult result = ReadTranscript(transcriptPath(), end.exitCode);
+    result.out = std::move(end.out);
+    result.err = std::move(end.err);
     return result;
 }

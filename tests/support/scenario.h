@@ -25,7 +25,7 @@ struct Transcript {
 };
 
 struct RunResult {
-    int exitCode = -1;  // -1 when the program did not end in time (it is killed)
+    int exitCode = -1;  // as RunProgram gives it (program_run.h)
     Transcript transcript;
     std::string transcriptText;
     std::string out;  // standard output and error, with captureOutput
@@ -44,8 +44,7 @@ struct Scenario {
     // a temporary folder removed after the run when empty. Give one that
     // outlives the run when programs started by the program may still write.
     std::string workDir;
-    // Standard output and error go to files of workDir and into the result,
-    // instead of the test's own.
+    // Standard output and error go into the result instead of the test's own.
     bool captureOutput = false;
     // Runs in the child right before the program starts (resource limits,
     // signal dispositions that the program inherits).

@@ -1,4 +1,4 @@
-// Files built into the program (the resource script and the icons), written
+// Files built into the program (the icons), written
 // by cmake/EmbedResources.cmake.
 #pragma once
 

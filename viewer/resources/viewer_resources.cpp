@@ -1,19 +1,18 @@
 #include "viewer_resources.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "embedded_files.h"
 #include "ui/accessible_names.h"
 #include "ui/dialog_template.h"
 #include "ui/icons.h"
 
+// glimview.rc as compiled at build time (cmake/ResourceScript.cmake).
+extern const ui::CompiledDialog kReaderDialogs[];
+extern const std::size_t kReaderDialogsCount;
+
 namespace {
-constexpr std::string_view kScriptName = "glimview.rc";
 
 // What a screen reader calls the music buttons, which show arrows made of
 // block characters, FIND's list, and the five pieces of the banner picture.
@@ -31,20 +30,9 @@ void RegisterAccessibleNames() {
 
 void RegisterViewerResources() {
     RegisterAccessibleNames();
+    ui::RegisterTemplates(kReaderDialogs, kReaderDialogsCount);
     for (std::size_t i = 0; i < kEmbeddedFileCount; ++i) {
         const EmbeddedFile& f = kEmbeddedFiles[i];
-        if (f.name == kScriptName) {
-            std::vector<ui::DialogTemplate> templates;
-            std::string error;
-            std::string_view script(reinterpret_cast<const char*>(f.data), f.size);
-            if (!ui::ParseTemplates(script, templates, error)) {
-                // The script is part of the program: a fault in it is a build fault.
-                std::fprintf(stderr, "glimview.rc, %s\n", error.c_str());
-                std::abort();
-            }
-            ui::RegisterTemplates(std::move(templates));
-        } else {
-            ui::RegisterIcon(f.name, std::span<const unsigned char>(f.data, f.size));
-        }
+        ui::RegisterIcon(f.name, std::span<const unsigned char>(f.data, f.size));
     }
 }

@@ -2,6 +2,7 @@
 // program.
 #pragma once
 
-// Parses the built-in resource script and registers its templates and the
-// icons (ICON_1 ... ICON_6) with the ui layer. Call once at start-up.
+// Registers the built-in templates (the resource script, compiled at build
+// time) and the icons (ICON_1 ... ICON_6) with the ui layer. Call once at
+// start-up.
 void RegisterViewerResources();

@@ -1,6 +1,7 @@
 #include "ui/qt/qt_controls.h"
 
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,18 +108,21 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-void IconWidget::setImage(const QImage& image) {
-    image_ = image;
-    if (!image_.isNull()) resize(image_.size());
+void IconWidget::setIcon(const std::string& name) {
+    name_ = name;
+    std::span<const unsigned char> bytes = ui::FindIcon(name);
+    QSize size = IconSize(bytes.data(), bytes.size());
+    if (size.isValid()) resize(size);
     update();
 }
 
 void IconWidget::paintEvent(QPaintEvent*) {
-    if (image_.isNull()) return;
+    QImage image = IconImage(name_);
+    if (image.isNull()) return;
     QPainter p(this);
     // nearest neighbour: the icon's pixels stay sharp on a scaled screen
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(QPoint(0, 0), image_.size()), image_);
+    p.drawImage(QRect(QPoint(0, 0), image.size()), image);
 }
 
 QImage IconImage(const std::string& name) {
@@ -127,8 +131,59 @@ QImage IconImage(const std::string& name) {
     if (it != cache.end()) return it->second;
     std::span<const unsigned char> bytes = ui::FindIcon(name);
     QImage image = DecodeIcon(bytes.data(), bytes.size());
-    if (!image.isNull()) cache.emplace(name, image);
+    cache.emplace(name, image);  // a null image too: it is not decoded again
     return image;
+}
+
+namespace {
+
+// Draws an icon resource as a QIcon made of its one pixmap would: at its own
+// size, or scaled down to fit a smaller one.
+class ResourceIconEngine final : public QIconEngine {
+  public:
+    explicit ResourceIconEngine(std::string name) : name_(std::move(name)) {}
+    QIconEngine* clone() const override { return new ResourceIconEngine(name_); }
+    QString key() const override { return QStringLiteral("glimmora-resource"); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize own = ownSize();
+        return own.width() > size.width() || own.height() > size.height()
+                   ? own.scaled(size, Qt::KeepAspectRatio)
+                   : own;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QSize own = ownSize();
+        return own.isValid() ? QList<QSize>{own} : QList<QSize>{};
+    }
+    bool isNull() override { return !ownSize().isValid(); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QImage image = IconImage(name_);
+        if (image.isNull()) return {};
+        QSize fit = actualSize(size, mode, state);
+        if (fit != image.size())
+            image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(image);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        QPixmap pm = pixmap(rect.size(), mode, state);
+        if (pm.isNull()) return;
+        QRect at(QPoint(0, 0), pm.size());
+        at.moveCenter(rect.center());
+        painter->drawPixmap(at, pm);
+    }
+
+  private:
+    QSize ownSize() const {
+        std::span<const unsigned char> bytes = ui::FindIcon(name_);
+        return IconSize(bytes.data(), bytes.size());
+    }
+    std::string name_;
+};
+
+}  // namespace
+
+QIcon ResourceIcon(const std::string& name) {
+    return QIcon(new ResourceIconEngine(name));
 }
 
 QWidget* CreateControlWidget(QWidget* dialog, Control& control, bool look3d, int tabWidth,
@@ -294,7 +349,7 @@ void UpdateControlWidget(Control& control, ShownState& shown) {
             SetStaticText(static_cast<QLabel*>(widget), control.text);
             break;
         case ControlKind::Icon:
-            static_cast<IconWidget*>(widget)->setImage(IconImage(control.text));
+            static_cast<IconWidget*>(widget)->setIcon(control.text);
             break;
         case ControlKind::Edit:
         case ControlKind::Frame:

@@ -2,6 +2,7 @@
 // model (text, items, selection, enabled) reaches them.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -30,13 +31,15 @@ class FrameWidget : public QWidget {
 class IconWidget : public QWidget {
   public:
     explicit IconWidget(QWidget* parent) : QWidget(parent) {}
-    void setImage(const QImage& image);
+    // Takes the size of the named icon at once; its pixels are decoded when
+    // it is first drawn.
+    void setIcon(const std::string& name);
 
   protected:
     void paintEvent(QPaintEvent*) override;
 
   private:
-    QImage image_;
+    std::string name_;
 };
 
 // What a control's widget shows now, so that a change is applied only once.
@@ -68,5 +71,9 @@ bool ControlIdOf(const QWidget* widget, int& id);
 
 // The image of an icon resource, or a null image when there is none.
 QImage IconImage(const std::string& name);
+// An icon resource as a QIcon whose pixels are decoded when it is first
+// drawn; the resource is looked up then, so it may be registered later. The
+// icon is null while there is no usable icon of that name.
+QIcon ResourceIcon(const std::string& name);
 
 }  // namespace ui::qt

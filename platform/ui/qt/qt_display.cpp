@@ -1,5 +1,6 @@
 #include "ui/qt/qt_display.h"
 
+#include <dlfcn.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -33,10 +34,19 @@ Attempt TryX() {
     return display_env::XDisplay() + " names no X server that answers";
 }
 
+// The Wayland client library is loaded only here, on a Wayland session: a
+// start on X or offscreen does without it.
 Attempt TryWayland() {
-    wl_display* display = wl_display_connect(nullptr);
+    void* library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    auto connect = library ? reinterpret_cast<decltype(&wl_display_connect)>(
+                                 ::dlsym(library, "wl_display_connect"))
+                           : nullptr;
+    auto disconnect = library ? reinterpret_cast<decltype(&wl_display_disconnect)>(
+                                    ::dlsym(library, "wl_display_disconnect"))
+                              : nullptr;
+    wl_display* display = connect && disconnect ? connect(nullptr) : nullptr;
     if (display) {
-        wl_display_disconnect(display);
+        disconnect(display);
         return std::nullopt;
     }
     if (Env("WAYLAND_DISPLAY").empty())

@@ -29,8 +29,8 @@ class QtDriver final : public Driver {
         filter_ = new qt::InputFilter(qApp);
         qApp->installEventFilter(filter_);
         qt::InstallAccessibility();
-        QImage icon = qt::IconImage("ICON_1");
-        if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        // Looked up and decoded when a window first shows it.
+        QApplication::setWindowIcon(qt::ResourceIcon("ICON_1"));
     }
     ~QtDriver() override {
         if (QCoreApplication::instance()) qApp->removeEventFilter(filter_);
@@ -112,7 +112,9 @@ class QtDriver final : public Driver {
 
     std::optional<std::string> chooseFolder(const std::string& start,
                                             const std::vector<std::string>& recent,
-                                            const std::string& notice) override {
+                                            const std::string& notice,
+                                            const std::vector<std::string>& titles) override {
+        if (!titles.empty()) return qt::RunIssueList(recent, titles, notice);
         return qt::RunFolderChooser(start, recent, notice);
     }
 

@@ -26,35 +26,51 @@ class Reader {
 
 constexpr int kMaxSide = 256;
 
-// A BMP-coded icon image: BITMAPINFOHEADER, palette, XOR bits, AND mask; the
-// height in the header counts both bitmaps.
-QImage DecodeBmpImage(const Reader& r, std::size_t base, std::size_t length) {
-    if (!r.has(base, 40) || length < 40) return {};
+// Where a BMP-coded icon image's parts lie: BITMAPINFOHEADER, palette, XOR
+// bits, AND mask; the height in the header counts both bitmaps.
+struct BmpLayout {
+    int width = 0, height = 0;
+    std::uint32_t bits = 0;
+    std::size_t paletteCount = 0, palette = 0;
+    std::size_t xorStride = 0, andStride = 0, xorBits = 0, andBits = 0;
+    bool hasMask = false;
+};
+
+bool LocateBmpImage(const Reader& r, std::size_t base, std::size_t length, BmpLayout& b) {
+    if (!r.has(base, 40) || length < 40) return false;
     std::uint32_t headerSize = r.u32(base);
     std::int32_t width = r.s32(base + 4);
     std::int32_t height = r.s32(base + 8) / 2;
     std::uint32_t bits = r.u16(base + 14);
     std::uint32_t compression = r.u32(base + 16);
     std::uint32_t colorsUsed = r.u32(base + 32);
-    if (headerSize < 40 || headerSize > length || compression != 0) return {};
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return {};
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return {};
+    if (headerSize < 40 || headerSize > length || compression != 0) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
 
-    std::size_t paletteCount = bits <= 8 ? (colorsUsed ? colorsUsed : (1u << bits)) : 0;
-    if (paletteCount > 256) return {};
-    std::size_t palette = base + headerSize;
-    std::size_t xorStride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    std::size_t andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
-    std::size_t xorBits = palette + paletteCount * 4;
-    std::size_t andBits = xorBits + xorStride * height;
-    std::size_t end = andBits + andStride * height;
-    bool hasMask = r.has(andBits, andStride * height) && end <= base + length;
-    if (!r.has(xorBits, xorStride * height)) return {};
+    b.width = width;
+    b.height = height;
+    b.bits = bits;
+    b.paletteCount = bits <= 8 ? (colorsUsed ? colorsUsed : (1u << bits)) : 0;
+    if (b.paletteCount > 256) return false;
+    b.palette = base + headerSize;
+    b.xorStride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+    b.andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    b.xorBits = b.palette + b.paletteCount * 4;
+    b.andBits = b.xorBits + b.xorStride * height;
+    std::size_t end = b.andBits + b.andStride * height;
+    b.hasMask = r.has(b.andBits, b.andStride * height) && end <= base + length;
+    return r.has(b.xorBits, b.xorStride * height);
+}
 
+QImage DecodeBmpImage(const Reader& r, const BmpLayout& b) {
+    const int width = b.width, height = b.height;
+    const std::uint32_t bits = b.bits;
+    const std::size_t paletteCount = b.paletteCount, palette = b.palette;
     QImage image(width, height, QImage::Format_ARGB32);
     bool anyAlpha = false;
     for (int y = 0; y < height; ++y) {
-        std::size_t row = xorBits + xorStride * (height - 1 - y);  // bottom-up
+        std::size_t row = b.xorBits + b.xorStride * (height - 1 - y);  // bottom-up
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             QRgb pixel = 0;
@@ -80,22 +96,25 @@ QImage DecodeBmpImage(const Reader& r, std::size_t base, std::size_t length) {
     if (bits == 32 && anyAlpha) return image;  // the alpha channel is the transparency
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::size_t row = andBits + andStride * (height - 1 - y);
+        std::size_t row = b.andBits + b.andStride * (height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            bool transparent = hasMask && ((r.u8(row + x / 8) >> (7 - x % 8)) & 1);
+            bool transparent = b.hasMask && ((r.u8(row + x / 8) >> (7 - x % 8)) & 1);
             out[x] = transparent ? 0 : (out[x] | 0xFF000000u);
         }
     }
     return image;
 }
 
-}  // namespace
+// The image of .ico data that is shown: its place, and whether it is PNG-coded.
+struct Chosen {
+    std::size_t offset = 0, length = 0;
+    bool png = false;
+};
 
-QImage DecodeIcon(const unsigned char* data, std::size_t size) {
-    Reader r(data, size);
-    if (!data || !r.has(0, 6) || r.u16(0) != 0 || r.u16(2) != 1) return {};
+bool Choose(const Reader& r, const unsigned char* data, Chosen& c) {
+    if (!data || !r.has(0, 6) || r.u16(0) != 0 || r.u16(2) != 1) return false;
     std::uint32_t count = r.u16(4);
-    if (count == 0 || !r.has(6, count * 16)) return {};
+    if (count == 0 || !r.has(6, count * 16)) return false;
 
     // Prefer 32x32, then the smallest larger image, then the largest smaller one.
     int best = -1;
@@ -110,15 +129,45 @@ QImage DecodeIcon(const unsigned char* data, std::size_t size) {
         }
     }
     std::size_t e = 6 + static_cast<std::size_t>(best) * 16;
-    std::size_t length = r.u32(e + 8);
-    std::size_t offset = r.u32(e + 12);
-    if (!r.has(offset, length) || length < 8) return {};
+    c.length = r.u32(e + 8);
+    c.offset = r.u32(e + 12);
+    if (!r.has(c.offset, c.length) || c.length < 8) return false;
     static const unsigned char kPng[] = {0x89, 'P', 'N', 'G'};
-    if (std::equal(kPng, kPng + 4, r.at(offset))) {
-        QImage png = QImage::fromData(r.at(offset), static_cast<int>(length), "PNG");
+    c.png = std::equal(kPng, kPng + 4, r.at(c.offset));
+    return true;
+}
+
+}  // namespace
+
+QImage DecodeIcon(const unsigned char* data, std::size_t size) {
+    Reader r(data, size);
+    Chosen c;
+    if (!Choose(r, data, c)) return {};
+    if (c.png) {
+        QImage png = QImage::fromData(r.at(c.offset), static_cast<int>(c.length), "PNG");
         return png.convertToFormat(QImage::Format_ARGB32);
     }
-    return DecodeBmpImage(r, offset, length);
+    BmpLayout b;
+    if (!LocateBmpImage(r, c.offset, c.length, b)) return {};
+    return DecodeBmpImage(r, b);
+}
+
+QSize IconSize(const unsigned char* data, std::size_t size) {
+    Reader r(data, size);
+    Chosen c;
+    if (!Choose(r, data, c)) return {};
+    if (c.png) {
+        // The PNG header: signature, IHDR's length and type, width, height.
+        if (c.length < 24) return {};
+        std::size_t at = c.offset + 16;
+        auto be32 = [&](std::size_t p) {
+            return (r.u8(p) << 24) | (r.u8(p + 1) << 16) | (r.u8(p + 2) << 8) | r.u8(p + 3);
+        };
+        return QSize(static_cast<int>(be32(at)), static_cast<int>(be32(at + 4)));
+    }
+    BmpLayout b;
+    if (!LocateBmpImage(r, c.offset, c.length, b)) return {};
+    return QSize(b.width, b.height);
 }
 
 }  // namespace ui::qt

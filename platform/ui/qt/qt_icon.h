@@ -12,4 +12,8 @@ namespace ui::qt {
 // PNG-coded. Gives a null image when the data is not a usable icon.
 QImage DecodeIcon(const unsigned char* data, std::size_t size);
 
+// The size of the image DecodeIcon gives, read from the headers alone; an
+// invalid size when the data is not a usable icon.
+QSize IconSize(const unsigned char* data, std::size_t size);
+
 }  // namespace ui::qt

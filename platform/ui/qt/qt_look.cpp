@@ -32,16 +32,18 @@ const QStringList kOutlineSansSerif = {
     QStringLiteral("FreeSans"),        QStringLiteral("DejaVu Sans")};
 
 // The family name of the loaded "MS Sans Serif", or empty when none loads.
+// Wine's file is loaded first: asking the font database for the family
+// would have it list every font of the system before the first dialog.
 const QString& SansSerifFamily() {
     static const QString family = [] {
-        if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
-            return QStringLiteral("MS Sans Serif");
         for (const char* path : kSansSerifFiles) {
             int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
             if (id < 0) continue;
             QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) return families.first();
         }
+        if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            return QStringLiteral("MS Sans Serif");
         return QString();
     }();
     return family;

@@ -199,7 +199,8 @@ class ScriptDriver final : public Driver {
     }
 
     std::optional<std::string> chooseFolder(const std::string&, const std::vector<std::string>&,
-                                            const std::string&) override {
+                                            const std::string&,
+                                            const std::vector<std::string>&) override {
         const Line& line = take();
         const std::string& verb = line.words[0];
         if (verb == "close" && line.words.size() == 1) return std::nullopt;
@@ -248,9 +249,13 @@ class ScriptDriver final : public Driver {
             std::size_t from = at;
             char32_t c = NextUtf8(text, at);
             unsigned char b = 0;
-            if (!c || !cp1252::FromUnicode(c, b))
-                fail(line,
-                     "'" + text.substr(from, at - from) + "' is not a Windows-1252 character");
+            if (!c || !cp1252::FromUnicode(c, b)) {
+                // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on
+                // "..." + std::string here.
+                std::string what = "'";
+                what.append(text, from, at - from).append("' is not a Windows-1252 character");
+                fail(line, what);
+            }
             typing_.push_back(b);
         }
         typingLine_ = line;

@@ -61,8 +61,11 @@ def start_x(procs):
     if not xvfb:
         skip("Xvfb is not installed")
     read, write = os.pipe()
+    # -noreset: without it the server resets whenever its last client leaves
+    # (the bus launcher, the reader's own test of the display, each xdotool),
+    # and a client that connects during the reset is turned away.
     proc = subprocess.Popen([xvfb, "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write,),
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     procs.append(proc)

@@ -32,15 +32,8 @@ TEST(FindOnTheDesktop, FindsOpensAndStepsThroughMatchesWithKeys) {
     TempIssue work;
     std::string notes = work.file("observations.jsonl");
 
-    Scenario s;
-    s.program = "desktop_find_tests";
-    s.args = {"--walk", notes, SCREENSHOT_DIR};
-    s.cwd = issue.path();
-    s.env = {{"GLIMMORA_DRIVER", "qt"}};
-    s.timeoutSeconds = 120;
-    RunResult r = s.run();
-
-    auto seen = ReadWalkNotes(notes);
+    auto [r, seen] =
+        RunDesktopWalk("desktop_find_tests", "--walk", issue.path(), notes, {SCREENSHOT_DIR});
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
 
     // FIND opens with the keyboard in its edit box, a real line edit.

@@ -205,9 +205,7 @@ TEST(Accessibility, MessageBoxesAreAlertsAndTakeTheirKeys) {
                  {{Qt::Key_Right, Qt::Key_Space}, IDNO}};
     for (const Case& c : cases) {
         QString role, name, description;
-        QTimer::singleShot(50, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+        desktop::WhenMessageBoxIsUp([&](QMessageBox* box) {
             QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
             EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
             name = alert->text(QAccessible::Name);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "core/ctl3d.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/qt/qt_driver.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/resources/viewer_resources.h"
@@ -61,8 +66,12 @@ class DesktopEnvironment : public ::testing::Environment {
     void SetUp() override {
         ui::UseDriver(ui::MakeQtDriver());
         RegisterViewerResources();
-        ArticleBuffer = new char[kArticleBufferSize]();
+        blocks_ = std::make_unique<ReaderBlocks>();
     }
+    void TearDown() override { blocks_.reset(); }
+
+  private:
+    std::unique_ptr<ReaderBlocks> blocks_;
 };
 
 }  // namespace
@@ -89,6 +98,25 @@ std::vector<ui::Input> TakeInput() {
     ui::Input input;
     while (ui::CurrentDriver().nextInput(input, false)) inputs.push_back(input);
     return inputs;
+}
+
+void WhenMessageBoxIsUp(std::function<void(QMessageBox*)> act) {
+    auto* poll = new QTimer;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, until, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* focus = QApplication::focusWidget();
+        if (box && box->isVisible() && focus && focus->window() == box) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        } else if (std::chrono::steady_clock::now() > until) {
+            ADD_FAILURE() << "no message box came up with the focus in it";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    });
+    poll->start(5);
 }
 
 QImage Screenshot(HWND dialog, const std::string& name) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -37,6 +38,13 @@ QWidget* WindowOf(HWND dialog);
 
 // Whatever input the driver has collected by now, events processed first.
 std::vector<ui::Input> TakeInput();
+
+// Calls act once a message box is the active modal window with the focus in
+// it: the box comes in its own time on a loaded machine, so the test waits
+// for it instead of a fixed time. A box that does not come within twenty
+// seconds fails the test and ends the program (the box's modal loop would
+// wait for ever).
+void WhenMessageBoxIsUp(std::function<void(QMessageBox*)> act);
 
 // Writes a screenshot of the dialog's client area to the build folder.
 QImage Screenshot(HWND dialog, const std::string& name);

@@ -1,11 +1,14 @@
 // The desktop driver's folder chooser: Qt's folder dialog opened in the
 // folder asked for, the recent folders first in its side bar, the reason a
-// folder was refused shown in it; the folder chosen, or nothing on cancel.
+// folder was refused shown in it; the folder (or archive) chosen, or nothing
+// on cancel; the issues of one archive listed by title.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -68,6 +71,42 @@ TEST(FolderChooser, CancelGivesNothingAndNoNoticeIsShownWithoutOne) {
     });
     EXPECT_FALSE(ui::qt::RunFolderChooser(QDir::tempPath().toStdString(), {}, "").has_value());
     EXPECT_FALSE(hadNotice);
+}
+
+TEST(FolderChooser, AnArchiveIsChosenLikeAFolder) {
+    ui::qt::EnsureApplication();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString archive = QDir(root.path()).filePath("GLIM12.ZIP");
+    QFile(archive).open(QIODevice::WriteOnly);
+    WhenChooserIsUp([&](QFileDialog* dialog) {
+        dialog->selectFile(archive);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    auto chosen = ui::qt::RunFolderChooser(root.path().toStdString(), {}, "");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, archive.toStdString());
+}
+
+TEST(FolderChooser, SeveralIssuesOfAnArchiveAreListedByTitle) {
+    ui::qt::EnsureApplication();
+    QStringList shown;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        shown = dialog->comboBoxItems();
+        dialog->setTextValue(shown.value(1));
+        dialog->accept();
+    });
+    timer->start(10);
+    auto chosen = ui::qt::RunIssueList({"/a/TWO.ZIP:GLIM12", "/a/TWO.ZIP:SPRING/GLIM13"},
+                                       {"Issue 12", "Issue 13"}, "");
+    EXPECT_EQ(shown, (QStringList{"Issue 12  (GLIM12)", "Issue 13  (SPRING/GLIM13)"}));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, "/a/TWO.ZIP:SPRING/GLIM13");
 }
 
 // The windows belong to the desktop entry glimmora.desktop.

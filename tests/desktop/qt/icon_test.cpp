@@ -2,7 +2,9 @@
 // reads, and the banner as the main menu shows it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <cstdint>
 #include <ostream>
@@ -67,6 +69,8 @@ TEST(IconDecoder, ReadsPaletteRowsAndMask) {
     EXPECT_EQ(image.pixel(1, 0), qRgba(0xFF, 0xFF, 0xFF, 0xFF));
     EXPECT_EQ(image.pixel(0, 1), qRgba(0, 0, 0xFF, 0xFF));
     EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
+    // The size a control takes before the icon is first drawn.
+    EXPECT_EQ(ui::qt::IconSize(ico.data(), ico.size()), QSize(2, 2));
 }
 
 struct BadIcon {
@@ -97,6 +101,7 @@ TEST_P(BadIconData, GivesNoImage) {
     else
         ico.at(c.at) = static_cast<unsigned char>(c.value);
     EXPECT_TRUE(ui::qt::DecodeIcon(ico.data(), ico.size()).isNull()) << c.name;
+    EXPECT_FALSE(ui::qt::IconSize(ico.data(), ico.size()).isValid()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadIconData, ::testing::ValuesIn(kBadIcons),
@@ -160,6 +165,22 @@ TEST(GeneratedIcons, TheMainMenuShowsTheBanner) {
                     ASSERT_EQ(shot.pixel(c.rect.left + x, c.rect.top + y), piece.pixel(x, y))
                         << names[k] << " at " << x << "," << y;
         }
+    };
+    desktop::RunDialog("MAIN", nullptr, script);
+}
+
+// The program icon that the windows carry is decoded when first asked for,
+// at its own size or scaled down to a smaller one.
+TEST(GeneratedIcons, TheWindowsCarryTheProgramIcon) {
+    desktop::DialogScript script;
+    script.check = [](HWND) {
+        QIcon icon = QApplication::windowIcon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  Registered("ICON_1"));
+        EXPECT_EQ(icon.pixmap(QSize(64, 64)).size(), QSize(32, 32));
+        EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
     };
     desktop::RunDialog("MAIN", nullptr, script);
 }

@@ -253,9 +253,7 @@ TEST_P(Box, AsksOverItsOwner) {
     int answer = 0;
     DialogScript script;
     script.check = [&](HWND dialog) {
-        QTimer::singleShot(20, [&, dialog] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        desktop::WhenMessageBoxIsUp([&, dialog](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), desktop::WindowOf(dialog));
             EXPECT_EQ(box->palette().color(QPalette::Button), kButtonFace);
             box->grab().save(QString(SCREENSHOT_DIR "/messagebox-") + c.name + ".png");

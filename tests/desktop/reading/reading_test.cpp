@@ -81,15 +81,8 @@ TEST(ReadingOnTheDesktop, ReadsAnArticleFromTheMainMenuWithClicks) {
     TempIssue work;
     std::string notes = work.file("observations.jsonl");
 
-    Scenario s;
-    s.program = "desktop_reading_tests";
-    s.args = {"--walk", notes, SCREENSHOT_DIR};
-    s.cwd = issue.path();
-    s.env = {{"GLIMMORA_DRIVER", "qt"}};
-    s.timeoutSeconds = 120;
-    RunResult r = s.run();
-
-    auto seen = ReadWalkNotes(notes);
+    auto [r, seen] =
+        RunDesktopWalk("desktop_reading_tests", "--walk", issue.path(), notes, {SCREENSHOT_DIR});
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
 
     // Each window in turn is the active one, where the keyboard goes: also
@@ -170,15 +163,8 @@ TEST(ReadingOnTheDesktop, ReadsEveryCategoryWithTheKeyboardAlone) {
     std::string notes = work.file("observations.jsonl");
     std::ofstream(work.file("printer.ini")) << "[windows]\ndevice=Recorder,RECORD,LPT1:\n";
 
-    Scenario s;
-    s.program = "desktop_reading_tests";
-    s.args = {"--walk-keys", notes};
-    s.cwd = issue.path();
-    s.env = {{"GLIMMORA_DRIVER", "qt"}, {"GLIMMORA_PROFILE", work.file("printer.ini")}};
-    s.timeoutSeconds = 120;
-    RunResult r = s.run();
-
-    auto seen = ReadWalkNotes(notes);
+    auto [r, seen] = RunDesktopWalk("desktop_reading_tests", "--walk-keys", issue.path(), notes, {},
+                                    {{"GLIMMORA_PROFILE", work.file("printer.ini")}});
     ASSERT_EQ(r.exitCode, 0) << r.transcriptText;
     for (const auto& [step, o] : seen) {
         EXPECT_TRUE(o.value("active").toBool())

@@ -1,49 +1,27 @@
 #include "reading_walk.h"
 
-#include <unistd.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <chrono>
-#include <cstdio>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "core/transcript.h"
-#include "ui/dialog_manager.h"
-#include "ui/qt/qt_driver.h"
-#include "viewer/resources/viewer_resources.h"
-#include "viewer/startup.h"
+#include "tests/desktop/walker/walker.h"
 
 namespace reading {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long a step may take to come (its dialog to be shown), and how long
-// the reader may take to end after the last step.
-constexpr auto kStepTimeout = std::chrono::seconds(20);
-constexpr auto kActivationGrace = std::chrono::seconds(1);
-constexpr int kTickMs = 10;
-constexpr int kWalkFailed = 3;
-
 enum class Action { Click, DoubleClickItem, AltF4, Keys };
 
-// The active window of a step that is a message box rather than a dialog.
-constexpr const char* kMessageBox = "MESSAGEBOX";
+using walker::kMessageBox;
 
 struct Step {
     const char* name;
@@ -54,9 +32,7 @@ struct Step {
 };
 
 // Every action opens or ends a dialog, so a step acts only once the active
-// dialog's window is no longer the one the step before acted on (that window
-// is gone, or another lies over it). The window is followed with a QPointer:
-// a new dialog may well get the address of one that has just ended.
+// dialog's window is no longer the one the step before acted on (walker.h).
 constexpr Step kWalk[] = {
     {"welcome", "WELCOMEANDLAST", "welcome", Action::Click, "&Ok"},
     {"main-articles", "MAIN", nullptr, Action::Click, "Articles"},
@@ -146,12 +122,7 @@ int Ink(QWidget* w) {
 }
 
 // What the window shows, as a user would read it off the widgets.
-QJsonObject Observe(const Step& step, HWND dialog, QWidget* window) {
-    QJsonObject o;
-    o["step"] = step.name;
-    o["template"] = step.tmpl == std::string(kMessageBox)
-                        ? QString::fromLatin1(kMessageBox)
-                        : QString::fromStdString(dialog->tmpl->name);
+void Observe(QWidget* window, QJsonObject& o) {
     if (auto* box = qobject_cast<QMessageBox*>(window)) o["text"] = box->text();
     o["title"] = window->windowTitle();
     QWidget* focus = QApplication::focusWidget();
@@ -172,175 +143,70 @@ QJsonObject Observe(const Step& step, HWND dialog, QWidget* window) {
         o["text"] = edit->toPlainText();
         o["ink"] = Ink(edit->viewport());
     }
-    return o;
 }
 
-class Walker : public QObject {
-  public:
-    Walker(std::FILE* out, std::string shots, std::span<const Step> walk)
-        : out_(out), shots_(std::move(shots)), walk_(walk) {
-        timer_.setInterval(kTickMs);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start();
-    }
+// The keys of a Keys step are typed one a tick into the focused widget of
+// its window.
+Qt::Key KeyNamed(const QString& name) {
+    static const std::pair<const char*, Qt::Key> keys[] = {
+        {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
+        {"Space", Qt::Key_Space},   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+        {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},   {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End}};
+    for (auto [n, k] : keys)
+        if (name == QLatin1String(n)) return k;
+    walker::Fail("no key named " + name.toStdString());
+}
 
-  private:
-    void write(const QJsonObject& o) {
-        QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
-        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out_);
-        std::fflush(out_);
-    }
+void TypeKey(QWidget* window, const QString& key) {
+    QWidget* target = walker::FocusIn(window);
+    if (key == QLatin1String("Alt+F4"))
+        QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+    else if (key.size() == 1)
+        QTest::keyClick(target, key[0].toLatin1());
+    else
+        QTest::keyClick(target, KeyNamed(key));
+}
 
-    [[noreturn]] void fail(const char* step, const std::string& what) {
-        HWND active = ui::ActiveDialog();
-        std::string now = active && active->tmpl ? active->tmpl->name : std::string("none");
-        QWidget* qtActive = QApplication::activeWindow();
-        now += "; Qt's active window: ";
-        now += qtActive ? "\"" + qtActive->windowTitle().toStdString() + "\"" : std::string("none");
-        QJsonObject o;
-        o["step"] = step;
-        o["error"] = QString::fromStdString(what + " (the active dialog is " + now + ")");
-        write(o);
-        std::fprintf(stderr, "reading walk: %s: %s (the active dialog is %s)\n", step, what.c_str(),
-                     now.c_str());
-        _exit(kWalkFailed);
-    }
-
-    void tick() {
-        if (busy_) return;
-        busy_ = true;
-        if (next_ < walk_.size())
-            tryStep(walk_[next_]);
-        else if (Clock::now() > since_ + kStepTimeout)
-            fail("end", "the reader did not end after the last step");
-        busy_ = false;
-    }
-
-    void tryStep(const Step& step) {
-        if (!pendingKeys_.empty()) {
-            typeNextKey(step);
+void Act(const Step& step, QWidget* window) {
+    switch (step.action) {
+        case Action::Click:
+            walker::ClickButton(window, step.target);
+            return;
+        case Action::DoubleClickItem: {
+            auto* list = window->findChild<QListWidget*>();
+            auto items = list ? list->findItems(QString::fromLatin1(step.target), Qt::MatchExactly)
+                              : QList<QListWidgetItem*>();
+            if (items.isEmpty()) walker::Fail(std::string("no list item \"") + step.target + "\"");
+            QPoint centre = list->visualItemRect(items.first()).center();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
             return;
         }
-        HWND dialog = ui::ActiveDialog();
-        auto* window = dialog ? static_cast<QWidget*>(dialog->native) : nullptr;
-        bool box = step.tmpl == std::string(kMessageBox);
-        if (box) window = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        bool changed = lastWindow_.isNull() || lastWindow_.data() != window;
-        bool ready = changed && dialog && dialog->shown && !dialog->ended && dialog->tmpl &&
-                     (box || dialog->tmpl->name == step.tmpl) && window && window->isVisible() &&
-                     QApplication::activeModalWidget() == window;
-        if (!ready) {
-            readySince_.reset();
-            if (Clock::now() > since_ + kStepTimeout)
-                fail(step.name, std::string("no ") + step.tmpl + " dialog came to act on");
+        case Action::AltF4:
+            QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
             return;
-        }
-        // A window is activated shortly after it is shown; one that stays
-        // inactive is noted as such ("active" false) and acted on all the same.
-        if (!readySince_) readySince_ = Clock::now();
-        if (!window->isActiveWindow() && Clock::now() < *readySince_ + kActivationGrace) return;
-        readySince_.reset();
-        QJsonObject seen = Observe(step, dialog, window);
-        seen["active"] = window->isActiveWindow();
-        write(seen);
-        if (step.shot && !shots_.empty())
-            window->grab().save(QString::fromStdString(shots_ + "/" + step.shot + ".png"));
-        lastWindow_ = window;
-        if (step.action == Action::Keys) {
-            pendingKeys_ = QString::fromLatin1(step.target).split(' ');
-            typeNextKey(step);
+        case Action::Keys:
+            for (const QString& key : QString::fromLatin1(step.target).split(' '))
+                walker::Later([key](QWidget* w) { TypeKey(w, key); });
             return;
-        }
-        act(step, window);
-        since_ = Clock::now();
-        ++next_;
     }
-
-    // Types the next key of the step into the focused widget of its window.
-    void typeNextKey(const Step& step) {
-        QWidget* window = lastWindow_.data();
-        if (!window) fail(step.name, "the window went away before its keys were typed");
-        QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != window) target = window;
-        QString key = pendingKeys_.takeFirst();
-        if (key == QLatin1String("Alt+F4"))
-            QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
-        else if (key.size() == 1)
-            QTest::keyClick(target, key[0].toLatin1());
-        else
-            QTest::keyClick(target, KeyNamed(step, key));
-        if (pendingKeys_.empty()) {
-            since_ = Clock::now();
-            ++next_;
-        }
-    }
-
-    Qt::Key KeyNamed(const Step& step, const QString& name) {
-        static const std::pair<const char*, Qt::Key> keys[] = {
-            {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
-            {"Space", Qt::Key_Space},   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
-            {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},   {"Home", Qt::Key_Home},
-            {"End", Qt::Key_End}};
-        for (auto [n, k] : keys)
-            if (name == QLatin1String(n)) return k;
-        fail(step.name, "no key named " + name.toStdString());
-    }
-
-    void act(const Step& step, QWidget* window) {
-        switch (step.action) {
-            case Action::Click:
-                for (auto* b : window->findChildren<QPushButton*>())
-                    if (b->text() == QString::fromLatin1(step.target)) {
-                        QTest::mouseClick(b, Qt::LeftButton);
-                        return;
-                    }
-                fail(step.name, std::string("no button \"") + step.target + "\"");
-            case Action::DoubleClickItem: {
-                auto* list = window->findChild<QListWidget*>();
-                auto items =
-                    list ? list->findItems(QString::fromLatin1(step.target), Qt::MatchExactly)
-                         : QList<QListWidgetItem*>();
-                if (items.isEmpty())
-                    fail(step.name, std::string("no list item \"") + step.target + "\"");
-                QPoint centre = list->visualItemRect(items.first()).center();
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-                return;
-            }
-            case Action::AltF4:
-                QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
-                return;
-            case Action::Keys:
-                return;  // typed one a tick by typeNextKey
-        }
-    }
-
-    std::FILE* out_;
-    std::string shots_;
-    std::span<const Step> walk_;
-    QStringList pendingKeys_;  // the keys of the step still to type
-    QTimer timer_;
-    bool busy_ = false;
-    std::size_t next_ = 0;
-    QPointer<QWidget> lastWindow_;
-    Clock::time_point since_ = Clock::now();
-    std::optional<Clock::time_point> readySince_;
-};
+}
 
 }  // namespace
 
 void RunWalk(const std::string& observations, const std::string& screenshots, bool keyboard) {
-    std::FILE* out = std::fopen(observations.c_str(), "w");
-    if (!out) {
-        std::fprintf(stderr, "reading walk: cannot write %s\n", observations.c_str());
-        _exit(kWalkFailed);
-    }
-    // The desktop driver makes the application that the walk's timer needs.
-    ui::UseDriver(ui::MakeQtDriver());
-    new Walker(out, screenshots,
-               keyboard ? std::span<const Step>(kKeyboardWalk) : std::span<const Step>(kWalk));
-    transcript::Start("glimview", "");
-    RegisterViewerResources();
-    RunViewer("");
+    walker::Walk walk;
+    walk.name = "reading walk";
+    walk.observe = &Observe;
+    for (const Step& step :
+         keyboard ? std::span<const Step>(kKeyboardWalk) : std::span<const Step>(kWalk))
+        walk.steps.push_back(
+            {step.name, step.tmpl, nullptr, [step, screenshots](QWidget* w) {
+                 if (step.shot && !screenshots.empty())
+                     w->grab().save(QString::fromStdString(screenshots + "/" + step.shot + ".png"));
+                 Act(step, w);
+             }});
+    walker::Run(observations, std::move(walk));
 }
 
 }  // namespace reading

@@ -21,3 +21,21 @@ std::map<std::string, QJsonObject> ReadWalkNotes(const std::string& path) {
     }
     return seen;
 }
+
+WalkRun RunDesktopWalk(const std::string& program, const std::string& option,
+                       const std::string& issue, const std::string& notes,
+                       const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+    Scenario s;
+    s.program = program;
+    s.args = {option, notes};
+    s.args.insert(s.args.end(), args.begin(), args.end());
+    s.cwd = issue;
+    s.env = env;
+    s.env["GLIMMORA_DRIVER"] = "qt";
+    s.timeoutSeconds = 120;
+    WalkRun walk;
+    walk.run = s.run();
+    walk.notes = ReadWalkNotes(notes);
+    return walk;
+}

@@ -13,6 +13,7 @@
 #include "core/io_error.h"
 #include "core/message_box.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ std::string Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static CategoryRecord table[kCategoryCount];
-    IssueCatalogue = table;
+    static ReaderBlocks blocks;
     SetMessageBoxHandler(StopInsteadOfBox);
     std::string dir = Folder();
     if (::chdir(dir.c_str()) != 0) std::abort();

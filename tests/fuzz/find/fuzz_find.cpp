@@ -12,6 +12,7 @@
 
 #include "core/io_error.h"
 #include "viewer/issue/article_buffer.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/text_dialog.h"
 #include "viewer/text_match.h"
 
@@ -20,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         char tmpl[] = "/tmp/glimmora-fuzz-find-XXXXXX";
         return std::string(::mkdtemp(tmpl));
     }();
-    static char buffer[kArticleBufferSize];
-    ArticleBuffer = buffer;
+    static ReaderBlocks blocks;
     if (::chdir(dir.c_str()) != 0) std::abort();
 
     std::string input(reinterpret_cast<const char*>(bytes), size);

@@ -12,6 +12,7 @@
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/text_dialog.h"
 
 namespace fs = std::filesystem;
@@ -19,20 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBlock = "\xE2\x96\x88";
-
-// Runs tidy on a page; gives what it said (empty when the page is valid).
-std::string Tidy(const std::string& path) {
-    std::string command = "tidy -q -e -utf8 '" + path + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "tidy cannot be run";
-    std::string said;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) said.append(buf, n);
-    int status = ::pclose(pipe);
-    if (WEXITSTATUS(status) == 127) return "tidy is not installed (scripts/bootstrap)";
-    if (status != 0 && said.empty()) said = "tidy failed";
-    return said;
-}
 
 void WriteSmallIssue(const TempIssue& issue) {
     issue.writeRequiredFiles();
@@ -46,62 +33,29 @@ TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
     issue.writeRequiredFiles();
     fs::remove(issue.file("NEXT.TXT"));
     fs::remove(issue.file("2.MOD"));
-    issue.writeLines("GLIMMORA.CFG", {"Missing things",
-                                      "",
-                                      "_01Texts",
-                                      "$NOINTRO",
-                                      "X.TXT",
-                                      "",
-                                      "*",
-                                      "Here",
-                                      "HERE.TXT",
-                                      "NUL",
-                                      "*",
-                                      "Gone",
-                                      "GONE.TXT",
-                                      "NUL",
-                                      "*",
-                                      "Half",
-                                      "HERE.TXT",
-                                      "HALF2.TXT",
-                                      "",
-                                      "_02Intro",
-                                      "$INTRO",
-                                      "NOINTRO.TXT",
-                                      "",
-                                      "",
-                                      "_03Shown",
-                                      "$SHOWONLY",
-                                      "NOSHOW.TXT",
-                                      "",
-                                      "",
-                                      "_04Pictures",
-                                      "$PCX",
-                                      "X.TXT",
-                                      "",
-                                      "*",
-                                      "Lost picture",
-                                      "LOST.PCX",
-                                      "NUL",
-                                      "*",
-                                      "Broken picture",
-                                      "BROKEN.PCX",
-                                      "NUL",
-                                      "$$END$$"});
+    issue.writeLines(
+        "GLIMMORA.CFG",
+        {"Missing things", "", "_01Texts", "$NOINTRO", "X.TXT", "", "*", "Here", "HERE.TXT", "NUL",
+         "*", "Gone", "GONE.TXT", "NUL", "*", "Half", "HERE.TXT", "HALF2.TXT", "", "_02Intro",
+         "$INTRO", "NOINTRO.TXT", "", "", "_03Shown", "$SHOWONLY", "NOSHOW.TXT", "",
+         // Never shown, but tested as the reader does.
+         "*", "Unlisted", "UNSHOWN.TXT", "UNSHOWN2.TXT", "", "_04Pictures", "$PCX", "X.TXT", "",
+         "*", "Lost picture", "LOST.PCX", "NUL", "*", "Broken picture", "BROKEN.PCX", "NUL",
+         "$$END$$"});
     issue.writeLines("HERE.TXT", {"~Still here & well."});
     issue.write("BROKEN.PCX", "this is no picture");
     TempIssue out;
 
     ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    for (const char* name :
-         {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
+    for (const char* name : {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "UNSHOWN.TXT",
+                             "UNSHOWN2.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
         EXPECT_NE(run.err.find(std::string("\"") + name + "\" does not exist"), std::string::npos)
             << name << " is not listed:\n"
             << run.err;
     EXPECT_NE(run.err.find("BROKEN.PCX cannot be shown"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("HERE.TXT\" does not"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(" files are missing, 1 file could not be converted\n"),
+    EXPECT_NE(run.err.find(": 9 files are missing, 1 file could not be converted\n"),
               std::string::npos)
         << run.err;
 
@@ -496,11 +450,8 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     EXPECT_EQ(pngs, 60u);
 
     // Every text page holds what the reader's loader makes of its file.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
-    auto buffer = std::make_unique<char[]>(kArticleBufferSize);
+    ReaderBlocks blocks;
     ScopedCwd cwd(issue_.path());
-    IssueCatalogue = table.get();
-    ArticleBuffer = buffer.get();
     ReadCatalogue();
     std::size_t compared = 0;
     for (int k = 1; k <= 12; ++k) {
@@ -531,8 +482,6 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
         }
     }
     EXPECT_EQ(compared, texts);
-    IssueCatalogue = nullptr;
-    ArticleBuffer = nullptr;
 
     for (const char* page : {"index.html", "category-02.html", "category-03.html",
                              "category-11.html", "category-12.html"})

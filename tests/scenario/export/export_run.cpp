@@ -1,57 +1,32 @@
 #include "export_run.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <regex>
-#include <thread>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
                     int timeoutSeconds) {
-    TempIssue work;
-    const std::string outPath = work.file("stdout"), errPath = work.file("stderr");
-    std::string program = std::string(GLIMMORA_BIN_DIR) + "/glimmora";
-    std::vector<std::string> argStrings{program, "export"};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : argStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
+    ProgramSpec spec;
+    spec.argv = {std::string(GLIMMORA_BIN_DIR) + "/glimmora", "export"};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.cwd = cwd;
+    spec.timeoutSeconds = timeoutSeconds;
+    ProgramEnd end = RunProgram(spec);
+    return ExportRun{end.exitCode, std::move(end.out), std::move(end.err)};
+}
 
-    ExportRun run;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) _exit(126);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
-        ::execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    for (;;) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
+std::string Tidy(const std::string& path) {
+    ProgramSpec spec;
+    spec.argv = {"tidy", "-q", "-e", "-utf8", path};
+    spec.mergeOutput = true;
+    ProgramEnd end = RunProgram(spec);
+    if (end.exitCode == 127) return "tidy is not installed (scripts/bootstrap)";
+    if (end.exitCode != 0 && end.out.empty()) return "tidy failed";
+    return end.out;
 }
 
 std::set<std::string> FilesOf(const std::string& dir) {

@@ -18,6 +18,9 @@ struct ExportRun {
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
                     int timeoutSeconds = 120);
 
+// What tidy says of a page: empty when it is valid HTML.
+std::string Tidy(const std::string& path);
+
 // The names of the files of a folder, sorted.
 std::set<std::string> FilesOf(const std::string& dir);
 

@@ -19,6 +19,7 @@
 #include "media/pcx_picture.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/dialog_template.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/resources/viewer_resources.h"
@@ -107,16 +108,7 @@ TEST_F(SampleExport, EveryPageIsValidHtml5ForAnyScreenWithOnlyTheSitesOwnScript)
     for (const std::string& name : FilesOf(root_->file("site"))) {
         if (fs::path(name).extension() != ".html") continue;
         ++pages;
-        std::string command = "tidy -q -e -utf8 '" + Site(name) + "' 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string said;
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) said.append(buf, n);
-        int status = ::pclose(pipe);
-        ASSERT_NE(WEXITSTATUS(status), 127) << "tidy is not installed (scripts/bootstrap)";
-        EXPECT_EQ(status, 0) << name << ":\n" << said;
-        EXPECT_EQ(said, "") << name;
+        EXPECT_EQ(Tidy(Site(name)), "") << name;
 
         std::string html = Page(name);
         std::string why;
@@ -196,12 +188,10 @@ TEST_F(SampleExport, TheIndexHoldsTheTitleAndTheMenusTwelveButtons) {
 
 TEST_F(SampleExport, EveryTextIsTheTextTheViewerShows) {
     // The catalogue as the reader reads it, to walk through every text.
-    auto table = std::make_unique<CategoryRecord[]>(kCategoryCount);
+    ReaderBlocks blocks;
     {
         ScopedCwd cwd(Issue());
-        IssueCatalogue = table.get();
         ReadCatalogue();
-        IssueCatalogue = nullptr;
     }
     const std::string index = Page("index.html");
     auto menu = ListItemLinks(index, "<ul class=\"categories\">");
@@ -215,7 +205,7 @@ TEST_F(SampleExport, EveryTextIsTheTextTheViewerShows) {
     std::string introPage;
     std::string script = "key enter\n";
     for (int k = 1; k <= kCategoryCount; ++k) {
-        const CategoryRecord& cat = table[k - 1];
+        const CategoryRecord& cat = Category(k);
         const std::string catPage = menu[k - 1].at(0);
         script += "press " + std::to_string(200 + k) + "\n";
         if (cat.kind == CategoryKind::ShowOnly) {

@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "hostile_case.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 
@@ -243,8 +243,7 @@ TEST(HostileIssueFiles, APictureNameThatLooksLikeAnOptionReachesAnotherPaintProg
         EXPECT_EQ(r.transcript.trail("exec PBRUSH"),
                   std::vector<std::string>{std::string("exec PBRUSH ") + name});
         // The program runs on its own; wait for what it was given.
-        for (int i = 0; i < 400 && ReadFile(seen).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        WaitFor([&] { return !ReadFile(seen).empty(); }, std::chrono::seconds(10));
         EXPECT_EQ(ReadFile(seen), std::string(argument) + "\n");
     }
 }
@@ -263,12 +262,14 @@ TEST(HostileIssueFiles, APictureNamedLikeAnOptionReachesOurPaintProgramAsAFile) 
     EXPECT_EQ(r.transcript.trail("exec PBRUSH"), std::vector<std::string>{"exec PBRUSH --help"});
     // The paint program runs on its own; wait for its start in the transcript.
     QJsonObject start;
-    for (int i = 0; i < 400 && start.isEmpty(); ++i) {
-        for (const QJsonObject& e :
-             ReadTranscript(work.file("transcript.jsonl"), 0).transcript.all("start"))
-            if (Str(e, "program") == "pbrush") start = e;
-        if (start.isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    WaitFor(
+        [&] {
+            for (const QJsonObject& e :
+                 ReadTranscript(work.file("transcript.jsonl"), 0).transcript.all("start"))
+                if (Str(e, "program") == "pbrush") start = e;
+            return !start.isEmpty();
+        },
+        std::chrono::seconds(10));
     EXPECT_EQ(Str(start, "args"), "./--help");
 }
 
@@ -318,8 +319,7 @@ TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsIt
     EXPECT_NE(output.find("\"exec\""), std::string::npos) << output;
 
     std::string helper;
-    for (int i = 0; i < 400 && (helper = ReadFile(pidFile)).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    WaitFor([&] { return !(helper = ReadFile(pidFile)).empty(); }, std::chrono::seconds(10));
     pid_t pid = static_cast<pid_t>(std::atoi(helper.c_str()));
     ASSERT_GT(pid, 0);
     // It still runs (and is no zombie), so the end of the output did not wait for it.
@@ -330,10 +330,12 @@ TEST(HostileIssueFiles, ACallerReadingTheReadersOutputIsNotHeldUpByTheProgramsIt
     EXPECT_EQ(helper.substr(helper.find(' ')), " /dev/null\n");
     EXPECT_EQ(output.find("helper-says-hello"), std::string::npos);
     std::string log;
-    for (int i = 0; i < 400 && log.find("helper-says-hello") == std::string::npos; ++i) {
-        log = ReadFile(work.file("state/glimmora/programs.log"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    WaitFor(
+        [&] {
+            log = ReadFile(work.file("state/glimmora/programs.log"));
+            return log.find("helper-says-hello") != std::string::npos;
+        },
+        std::chrono::seconds(10));
     EXPECT_NE(log.find("started: " + work.file("helper") + " 1.MOD\n"), std::string::npos) << log;
     EXPECT_NE(log.find("helper-says-hello\n"), std::string::npos) << log;
     ::kill(pid, SIGKILL);

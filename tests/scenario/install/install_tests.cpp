@@ -10,22 +10,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a command line through the shell, giving its exit code and output.
+// Runs a command line through the shell, giving its exit code and its output
+// and error.
 int Shell(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramEnd end = RunShell(command, 300);
+    output = std::move(end.out);
+    return end.exitCode;
 }
 
 bool IsExecutable(const std::string& path) {
@@ -76,8 +74,8 @@ class Installed : public ::testing::Test {
         return dir;
     }
 
-    ProgramRun launch(std::vector<std::string> args, const std::string& cwd) const {
-        ProgramRun run;
+    Scenario launch(std::vector<std::string> args, const std::string& cwd) const {
+        Scenario run;
         run.programPath = bin("glimmora");
         run.args = std::move(args);
         run.cwd = cwd;
@@ -122,7 +120,9 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
 }
 
 // On a real X display (Xvfb) the reader's dialogs and the picture program's
-// window carry the window class that the desktop entry names.
+// window carry the window class that the desktop entry names. The server must
+// not reset when its last client leaves (each xdotool, the reader's own test
+// of the display): a client that connects during the reset is turned away.
 TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     std::string out;
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
@@ -155,8 +155,10 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
             runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") + "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a sh '" + script +
-            "' 2>/dev/null",
+            root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+            "'" +
+            script + "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("Welcome to this issue..."), std::string::npos) << out;
@@ -211,7 +213,7 @@ TEST_F(Installed, TheReaderAndTheRemoteFindTheirHelpersInLibexec) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, issue);
+        Scenario run = launch(c.args, issue);
         run.programPath = c.program;
         run.script = c.script;
         RunResult r = run.run();
@@ -253,7 +255,7 @@ TEST_F(Installed, APrintOnAQueueFindsThePrintModuleAmongTheHelpers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({}, issue);
+        Scenario run = launch({}, issue);
         run.programPath = c.program;
         run.script = "press 103\nanswer yes\nanswer ok\n";
         run.env["GLIMMORA_PROFILE"] = root_.file("queue.ini");
@@ -294,7 +296,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch(c.args, c.cwd);
+        Scenario run = launch(c.args, c.cwd);
         for (auto& [k, v] : c.env) run.env[k] = v;
         run.script = "key enter\n";  // past the welcome text to MAIN
         RunResult r = run.run();
@@ -314,7 +316,7 @@ TEST_F(Installed, LauncherStartsTheReaderInTheIssueFolder) {
 TEST_F(Installed, CatalogueNameInAnotherCaseIsAnIssueToo) {
     const std::string issue = sampleIssue();
     fs::rename(issue + "/GLIMMORA.CFG", issue + "/glimmora.cfg");
-    ProgramRun run = launch({issue}, root_.file("elsewhere"));
+    Scenario run = launch({issue}, root_.file("elsewhere"));
     RunResult r = run.run();
     EXPECT_EQ(r.exitCode, 125) << r.transcriptText;
     EXPECT_EQ(r.transcript.trail("dialog"), (std::vector<std::string>{"dialog WELCOMEANDLAST"}));
@@ -330,7 +332,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     for (const std::string& folder : {empty, root_.file("not-there")}) {
         SCOPED_TRACE(folder);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({folder}, root_.file("elsewhere"));
+        Scenario run = launch({folder}, root_.file("elsewhere"));
         run.script = "answer ok\n";
         RunResult r = run.run();
         EXPECT_EQ(r.exitCode, 2) << r.transcriptText;
@@ -346,7 +348,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
                   (std::vector<std::string>{"ctl3d Ctl3dRegister", "ctl3d Ctl3dAutoSubclass"}));
     }
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun noIssueRun = launch({empty}, root_.file("elsewhere"));
+    Scenario noIssueRun = launch({empty}, root_.file("elsewhere"));
     noIssueRun.script = "answer ok\n";
     RunResult noIssue = noIssueRun.run();
     EXPECT_NE(Str(noIssue.transcript.first("error"), "text").find("GLIMMORA.CFG"),
@@ -355,7 +357,7 @@ TEST_F(Installed, ReaderStartedOutsideAnIssueSaysSo) {
     // The reader itself, started in a folder without an issue, shows the
     // missing-file box of the first required file it lacks and ends.
     fs::remove(root_.file("work/transcript.jsonl"));
-    ProgramRun direct = launch({}, root_.file("elsewhere"));
+    Scenario direct = launch({}, root_.file("elsewhere"));
     direct.programPath = bin("glimview");
     direct.script = "answer ok\n";
     RunResult r = direct.run();
@@ -394,7 +396,7 @@ TEST_F(Installed, SubcommandsAreTheProgramsInLibexec) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run = launch(c.args, root_.file("elsewhere"));
+        Scenario run = launch(c.args, root_.file("elsewhere"));
         run.programPath = c.launcher;
         run.captureOutput = true;
         RunResult r = run.run();
@@ -415,18 +417,19 @@ TEST_F(Installed, LauncherFindsTheReaderNextToItselfThenOnPath) {
     fs::create_directories(lonely);
     fs::copy_file(bin("glimmora"), lonely + "/glimmora");
 
+    // Neither PATH holds /usr/bin, where the package may have put a reader.
     struct Case {
         const char* name;
         std::string path;
         int exitCode;
     } cases[] = {
-        {"on PATH", "/usr/bin:/bin:" + prefix_ + "/bin", 125},
-        {"nowhere", "/usr/bin:/bin", 127},
+        {"on PATH", root_.file("elsewhere") + ":" + prefix_ + "/bin", 125},
+        {"nowhere", root_.file("elsewhere"), 127},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(root_.file("work/transcript.jsonl"));
-        ProgramRun run = launch({issue}, root_.file("elsewhere"));
+        Scenario run = launch({issue}, root_.file("elsewhere"));
         run.programPath = lonely + "/glimmora";
         run.env["PATH"] = c.path;
         // Without a reader the launcher's box is answered; with one, the

@@ -11,23 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-template <typename Pred>
-bool Poll(Pred pred, std::chrono::milliseconds timeout) {
-    auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (pred()) return true;
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-}  // namespace
 
 MusicWorld::MusicWorld() {
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -91,7 +78,7 @@ int MusicWorld::Run(const std::vector<std::string>& argv) {
 
 std::optional<Ended> MusicWorld::WaitEnd(pid_t pid, std::chrono::milliseconds timeout) {
     std::optional<Ended> ended;
-    Poll(
+    WaitFor(
         [&] {
             int status = 0;
             pid_t r = ::waitpid(pid, &status, WNOHANG);
@@ -100,7 +87,10 @@ std::optional<Ended> MusicWorld::WaitEnd(pid_t pid, std::chrono::milliseconds ti
                               WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
                 return true;
             }
-            return r < 0;  // not (or no longer) a child: nothing to wait for
+            // Not (or no longer) a child: nothing to wait for, unless the
+            // process is still there, as a player is while the remote that
+            // started it runs on (it is adopted once the remote has ended).
+            return r < 0 && ::kill(pid, 0) != 0;
         },
         timeout);
     return ended;
@@ -126,7 +116,7 @@ std::vector<QJsonObject> MusicWorld::Events() const {
 std::optional<QJsonObject> MusicWorld::WaitEvent(
     const std::function<bool(const QJsonObject&)>& match, std::chrono::milliseconds timeout) {
     std::optional<QJsonObject> found;
-    Poll(
+    WaitFor(
         [&] {
             for (const QJsonObject& e : Events())
                 if (match(e)) {
@@ -140,13 +130,26 @@ std::optional<QJsonObject> MusicWorld::WaitEvent(
 }
 
 std::optional<QJsonObject> MusicWorld::WaitPlayer(const std::string& state, const std::string& file,
-                                                  std::optional<pid_t> pid) {
-    return WaitEvent([&](const QJsonObject& e) {
+                                                  std::optional<pid_t> pid, int nth) {
+    auto matches = [&](const QJsonObject& e) {
         return e.value("ev").toString() == "player" &&
                e.value("state").toString().toStdString() == state &&
                e.value("file").toString().toStdString() == file &&
                (!pid || e.value("pid").toInt() == *pid);
-    });
+    };
+    std::optional<QJsonObject> found;
+    WaitFor(
+        [&] {
+            int seen = 0;
+            for (const QJsonObject& e : Events())
+                if (matches(e) && ++seen == nth) {
+                    found = e;
+                    return true;
+                }
+            return false;
+        },
+        std::chrono::seconds(20));
+    return found;
 }
 
 int MusicWorld::CountPlayer(const std::string& state, pid_t pid) const {
@@ -179,7 +182,7 @@ std::vector<std::int16_t> MusicWorld::Audio(pid_t pid, std::size_t fromByte) con
 }
 
 bool MusicWorld::WaitAudio(pid_t pid, std::size_t size, std::chrono::milliseconds timeout) {
-    return Poll([&] { return AudioSize(pid) >= size; }, timeout);
+    return WaitFor([&] { return AudioSize(pid) >= size; }, timeout);
 }
 
 bool AllSilent(const std::vector<std::int16_t>& samples) {

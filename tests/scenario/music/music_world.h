@@ -46,9 +46,11 @@ class MusicWorld {
     std::optional<QJsonObject> WaitEvent(
         const std::function<bool(const QJsonObject&)>& match,
         std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    // Events of one player in a given state ("playing", "stopped", "closed").
+    // Waits for the nth event of a player in a given state ("playing",
+    // "stopped", "closed"): after a command that repeats a state, wait for
+    // the next one, not for the one already written.
     std::optional<QJsonObject> WaitPlayer(const std::string& state, const std::string& file,
-                                          std::optional<pid_t> pid = std::nullopt);
+                                          std::optional<pid_t> pid = std::nullopt, int nth = 1);
     int CountPlayer(const std::string& state, pid_t pid) const;
 
     // The raw audio (S16 stereo) a player has written so far.

@@ -66,14 +66,13 @@ TEST_F(PlayerControl, StopSilencesAndPlayResumes) {
     EXPECT_TRUE(AllSilent(AudioAfter(player, world.AudioSize(player))));
 
     EXPECT_EQ(world.Run({"tunectl", "play"}), 0);
-    ASSERT_TRUE(world.WaitPlayer("playing", "1.MOD", player));
+    ASSERT_TRUE(world.WaitPlayer("playing", "1.MOD", player, 2));
     EXPECT_EQ(world.CountPlayer("playing", player), 2);
     EXPECT_FALSE(AllSilent(AudioAfter(player, world.AudioSize(player))));
 
     // Play while playing does no harm: the music goes on.
     EXPECT_EQ(world.Run({"tunectl", "PLAY"}), 0);
-    ASSERT_TRUE(world.WaitEvent(
-        [&](const QJsonObject&) { return world.CountPlayer("playing", player) == 3; }));
+    ASSERT_TRUE(world.WaitPlayer("playing", "1.MOD", player, 3));
     EXPECT_FALSE(AllSilent(AudioAfter(player, world.AudioSize(player))));
     EXPECT_TRUE(world.Alive(player));
 }
@@ -90,7 +89,7 @@ TEST_F(PlayerControl, PlayAfterStopGoesOnFromWhereItStopped) {
     std::size_t pauseAt = world.AudioSize(player);
     ASSERT_TRUE(world.WaitAudio(player, pauseAt + kInFlightBytes + kSecondBytes / 4));
     EXPECT_EQ(world.Run({"tunectl", "PLAY"}), 0);
-    ASSERT_TRUE(world.WaitPlayer("playing", "3.MOD", player));
+    ASSERT_TRUE(world.WaitPlayer("playing", "3.MOD", player, 2));
     std::vector<std::int16_t> all = world.Audio(player, 0);
     std::size_t opening = 0;
     while (opening < all.size() && all[opening] == 0) ++opening;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "core/reader_process.h"
 #include "music_world.h"
@@ -118,8 +117,9 @@ TEST_F(ReaderGone, APlayerStartedByHandPlaysUntilItIsClosed) {
     auto playing = world.WaitPlayer("playing", "1.MOD");
     ASSERT_TRUE(playing);
     auto player = static_cast<pid_t>(playing->value("pid").toInt());
-    // The remote that started it has ended long since; the music goes on.
-    std::this_thread::sleep_for(seconds(2));
+    // The remote that started it has ended long since; the music goes on
+    // for two seconds of audio more.
+    ASSERT_TRUE(world.WaitAudio(player, world.AudioSize(player) + 2 * kSecondBytes));
     ASSERT_TRUE(world.Alive(player));
     std::size_t heard = world.AudioSize(player);
     EXPECT_TRUE(world.WaitAudio(player, heard + kSecondBytes / 4));

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "tests/scenario/install/program_run.h"
+#include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +22,14 @@ constexpr int kArticleList = 101;
 // The transcript once as many pbrush runs have ended with their picture or
 // error event as were started (or the time is up): they run on their own.
 RunResult WaitForPictureRuns(const std::string& transcript, int exitCode, std::size_t runs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        RunResult r = ReadTranscript(transcript, exitCode);
-        std::size_t ended = r.transcript.all("picture").size() + r.transcript.all("error").size();
-        if (ended >= runs || std::chrono::steady_clock::now() > deadline) return r;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    RunResult r;
+    WaitFor(
+        [&] {
+            r = ReadTranscript(transcript, exitCode);
+            return r.transcript.all("picture").size() + r.transcript.all("error").size() >= runs;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20));
+    return r;
 }
 
 TEST(Pictures, ScreenShotArticlesStartPbrushOnTheirFiles) {
@@ -42,7 +43,7 @@ TEST(Pictures, ScreenShotArticlesStartPbrushOnTheirFiles) {
     // that does nothing, so that no player runs.
     std::ofstream(work + "/win.ini") << "[programs]\ntunectl=/bin/true\n";
 
-    ProgramRun run;
+    Scenario run;
     run.programPath = std::string(GLIMMORA_BIN_DIR) + "/glimview";
     run.cwd = issue;
     run.workDir = work;

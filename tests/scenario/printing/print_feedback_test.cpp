@@ -13,10 +13,11 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 
@@ -24,14 +25,9 @@ namespace {
 
 constexpr double kMarginPt = 12.7 / 25.4 * 72;  // 36 points
 
+// What a shell command writes.
 std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
+    return RunShell(command).out;
 }
 
 int PdfPages(const std::string& pdf) {
@@ -148,8 +144,8 @@ class PrivateBus {
                     static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 500 && ReadFile(log).find("ready") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitFor([&] { return ReadFile(log).find("ready") != std::string::npos; },
+                std::chrono::seconds(5));
     }
     ~PrivateBus() {
         for (pid_t pid : {service_, daemon_}) {
@@ -339,15 +335,16 @@ TEST(PrintFeedbackOnAQueue, APrintOnAQueueSaysTheQueueAndTheJob) {
     EXPECT_NE(jobs.find("GlimmoraPDF-" + std::to_string(job) + " "), std::string::npos) << jobs;
 
     // The queue's PDF is not left behind in the printing user's folder.
-    for (int i = 0; i < 100; ++i) {
-        bool removed = false;
-        if (fs::exists(out))
-            for (const auto& e : fs::directory_iterator(out))
-                if (!before.count(e.path()) && PdfPages(e.path()) > 0)
-                    removed = fs::remove(e.path());
-        if (removed) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitFor(
+        [&] {
+            bool removed = false;
+            if (fs::exists(out))
+                for (const auto& e : fs::directory_iterator(out))
+                    if (!before.count(e.path()) && PdfPages(e.path()) > 0)
+                        removed = fs::remove(e.path());
+            return removed;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(100));
     Output(std::string(CUPS_PDF_QUEUE) + " stop " + cups + " 2>&1");
     std::error_code ec;
     fs::remove_all(cups, ec);

@@ -2,10 +2,7 @@
 // a PDF on Qt's offscreen platform, into a new PDF in the documents folder when
 // the system has no printer, on the recording device with the script driver,
 // and on a real CUPS queue when this machine can run one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,58 +13,33 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_issue.h"
-
-extern char** environ;
+#include "tests/support/wait_for.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a program with the environment changed as given; gives its exit code.
-int RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-               std::string* output = nullptr) {
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string var = *e;
-        if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
-    }
-    for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    int pipefd[2];
-    if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipefd[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    close(pipefd[0]);
-    if (output) *output = out;
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return -1;
-    if (WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s", out.c_str());
-    return WEXITSTATUS(status);
+// Runs a program with the environment changed as given; gives its exit code
+// (shows its output and error when that is not 0).
+int RunWith(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            std::string* output = nullptr) {
+    ProgramSpec spec;
+    spec.argv = args;
+    spec.env = env;
+    spec.timeoutSeconds = 120;
+    spec.mergeOutput = true;
+    ProgramEnd end = RunProgram(spec);
+    if (output) *output = end.out;
+    if (end.exitCode != 0) std::fprintf(stderr, "%s", end.out.c_str());
+    return end.exitCode;
 }
 
 int PdfPages(const fs::path& pdf) {
     std::string info;
-    if (RunProgram({"pdfinfo", pdf.string()}, {}, &info) != 0) return -1;
+    if (RunWith({"pdfinfo", pdf.string()}, {}, &info) != 0) return -1;
     std::smatch m;
     if (!std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) return -1;
     return std::stoi(m[1]);
@@ -75,7 +47,7 @@ int PdfPages(const fs::path& pdf) {
 
 std::string PdfText(const fs::path& pdf) {
     std::string text;
-    RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, {}, &text);
+    RunWith({"pdftotext", "-layout", pdf.string(), "-"}, {}, &text);
     return text;
 }
 
@@ -181,7 +153,7 @@ class PrintingScenario : public ::testing::Test {
 
     int Print(const std::string& article) {
         std::ofstream(dir / "article.txt", std::ios::binary) << article;
-        return RunProgram({PRINT_ARTICLE, (dir / "article.txt").string()}, env);
+        return RunWith({PRINT_ARTICLE, (dir / "article.txt").string()}, env);
     }
 
     std::string Transcript() const { return ReadFile(dir / "transcript.jsonl"); }
@@ -271,14 +243,14 @@ class CupsScenario : public PrintingScenario {
         PrintingScenario::SetUp();
         cups = fs::path("/tmp") / ("glim-cups-" + std::to_string(getpid()));
         std::string out;
-        int rc = RunProgram({CUPS_PDF_QUEUE, "start", cups.string()}, {}, &out);
+        int rc = RunWith({CUPS_PDF_QUEUE, "start", cups.string()}, {}, &out);
         if (rc == 77) GTEST_SKIP() << "no local CUPS PDF queue on this machine: " << out;
         ASSERT_EQ(rc, 0) << out;
         env["CUPS_SERVER"] = (cups / "cups.sock").string();
     }
     void TearDown() override {
         if (!cups.empty()) {
-            RunProgram({CUPS_PDF_QUEUE, "stop", cups.string()}, {});
+            RunWith({CUPS_PDF_QUEUE, "stop", cups.string()}, {});
             std::error_code ec;
             if (!HasFailure()) fs::remove_all(cups, ec);
         }
@@ -290,9 +262,12 @@ class CupsScenario : public PrintingScenario {
 TEST_F(CupsScenario, TheSystemsDefaultQueuePrintsTheArticle) {
     // cups-pdf writes into ~/PDF of the printing user.
     fs::path out = fs::path(getenv("HOME") ? getenv("HOME") : "/root") / "PDF";
-    std::set<fs::path> before;
+    // cups-pdf names its file after the job, so a file left by an earlier run
+    // has the same name: a file counts as this print's when it is new or was
+    // written again since.
+    std::map<fs::path, fs::file_time_type> before;
     if (fs::exists(out))
-        for (const auto& e : fs::directory_iterator(out)) before.insert(e.path());
+        for (const auto& e : fs::directory_iterator(out)) before[e.path()] = e.last_write_time();
 
     std::string article = "Queue page one\r\n\fQueue page two\r\n";
     ASSERT_EQ(Print(article), 0);
@@ -301,16 +276,20 @@ TEST_F(CupsScenario, TheSystemsDefaultQueuePrintsTheArticle) {
               std::string::npos);
 
     fs::path printed;
-    for (int i = 0; i < 300 && printed.empty(); ++i) {
-        if (fs::exists(out))
-            for (const auto& e : fs::directory_iterator(out))
-                if (!before.count(e.path()) && PdfPages(e.path()) > 0) printed = e.path();
-        if (printed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitFor(
+        [&] {
+            if (fs::exists(out))
+                for (const auto& e : fs::directory_iterator(out))
+                    if ((!before.count(e.path()) || before[e.path()] != e.last_write_time()) &&
+                        PdfPages(e.path()) > 0)
+                        printed = e.path();
+            return !printed.empty();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(100));
     ASSERT_FALSE(printed.empty()) << "the queue wrote no PDF into " << out;
     EXPECT_EQ(PdfPages(printed), 2);
     // Ghostscript's Type 3 fonts: the text is looked for on the pages' pixels.
-    RunProgram({"pdftoppm", "-r", "30", "-gray", printed.string(), (dir / "page").string()}, {});
+    RunWith({"pdftoppm", "-r", "30", "-gray", printed.string(), (dir / "page").string()}, {});
     int inked = 0;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".pgm") inked += HasInk(ReadFile(e.path()));

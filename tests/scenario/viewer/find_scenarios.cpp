@@ -279,6 +279,21 @@ TEST(Find, OpensEachKindOfMatchAsItsCategoryWould) {
     EXPECT_EQ(Str(intro[0], "caption"), "Tips");
 }
 
+TEST(Find, CtrlFInATextThatFindOpenedOpensNoSecondFind) {
+    FindIssue issue;
+    // One FIND at a time: Ctrl+F in the text it opened does nothing, so the
+    // two Escapes close the text and then FIND.
+    RunResult r =
+        issue.run(InMain("key ctrl+f\ntype dragon\nkey enter\nkey enter\n"
+                         "key ctrl+f\nkey escape\nkey escape\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
+    EXPECT_EQ(r.transcript.trail("dialog "),
+              (std::vector<std::string>{"dialog WELCOMEANDLAST", "dialog MAIN", "dialog FIND",
+                                        "dialog VIEWER", "dialog WELCOMEANDLAST"}));
+    ExpectInOrder(r.transcript.trail(),
+                  {"enddialog VIEWER 0", "enddialog FIND 0", "enddialog MAIN 0"});
+}
+
 TEST(Find, F3DoesNothingBeforeAnySearch) {
     FindIssue issue;
     RunResult r = issue.run(InMain("press 203\nkey f3\nkey shift+f3\nkey escape\n"));

@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "tests/support/temp_issue.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -44,12 +45,14 @@ class ScopedStream {
 };
 
 std::string WaitForFile(const std::string& path, const std::string& last) {
-    for (int i = 0; i < 400; ++i) {
-        std::string text = ReadFile(path);
-        if (text.find(last) != std::string::npos) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return ReadFile(path);
+    std::string text;
+    WaitFor(
+        [&] {
+            text = ReadFile(path);
+            return text.find(last) != std::string::npos;
+        },
+        std::chrono::seconds(10));
+    return text;
 }
 
 }  // namespace
@@ -133,7 +136,7 @@ TEST(ProgramStart, AStartedProgramHoldsNoneOfTheStartersStreams) {
     ::close(errFile);
 }
 
-TEST(ProgramStart, AProgramThatCannotBeExecutedSaysSoInTheLog) {
+TEST(ProgramStart, AProgramThatCannotBeExecutedIsNotReportedAsStarted) {
     TempIssue dir;
     ScopedEnv state("XDG_STATE_HOME", dir.file("state").c_str());
     dir.write("not-a-program", "data");
@@ -142,12 +145,44 @@ TEST(ProgramStart, AProgramThatCannotBeExecutedSaysSoInTheLog) {
     {
         ScopedStream out(1, outPipe[1]);
         ScopedStream err(2, outPipe[1]);
-        // The fork works, so the start is reported as made.
-        EXPECT_GT(program_start::StartDetached(dir.file("not-a-program"), {"x"}, {}), 0);
+        EXPECT_EQ(program_start::StartDetached(dir.file("not-a-program"), {"x"}, {}), 0);
     }
     ::close(outPipe[1]);
     ::close(outPipe[0]);
-    EXPECT_NE(WaitForFile(program_start::LogPath(), "cannot start")
-                  .find("cannot start " + dir.file("not-a-program") + "\n"),
+    EXPECT_NE(ReadFile(program_start::LogPath())
+                  .find("cannot start " + dir.file("not-a-program") + ": Permission denied\n"),
               std::string::npos);
+}
+
+// The started program is this process's child: it is waited for by its
+// process id, so it leaves no zombie, and a child of the starter that the
+// starter has not waited for yet is still there to be waited for.
+TEST(ProgramStart, ReapsTheStartedProgramAndNoOtherChild) {
+    pid_t own = ::fork();
+    if (own == 0) _exit(7);
+    pid_t started = program_start::StartDetached("/bin/true", {"/bin/true"}, {});
+    ASSERT_GT(started, 0);
+    bool gone = false;
+    for (int i = 0; i < 400 && !gone; ++i) {
+        gone = ::kill(started, 0) != 0;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone) << "the started program is still there (a zombie?)";
+    int status = 0;
+    ASSERT_EQ(::waitpid(own, &status, 0), own);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+}
+
+TEST(ProgramStart, TheStartedProgramLeadsASessionOfItsOwn) {
+    TempIssue dir;
+    std::string report = dir.file("session.txt");
+    pid_t started = program_start::StartDetached(
+        "/bin/sh",
+        {"/bin/sh", "-c", "cut -d' ' -f6 /proc/$$/stat > \"$1\"; echo $$ >> \"$1\"", "sh", report},
+        {"PATH=/usr/bin:/bin"});
+    ASSERT_GT(started, 0);
+    std::string text = WaitForFile(report, "\n" + std::to_string(started));
+    std::string sid = text.substr(0, text.find('\n'));
+    sid.erase(0, sid.find_first_not_of(' '));
+    EXPECT_EQ(sid, std::to_string(started)) << text;
 }

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QJsonDocument>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
-#include <thread>
 
 #include "pcx_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
 
@@ -128,53 +125,25 @@ RunResult RunWindowed(const TempIssue& issue, const FileCase& c) {
     std::string transcriptPath = issue.file("transcript.jsonl");
     std::string runtime = issue.file("runtime");
     ::mkdir(runtime.c_str(), 0700);
-    std::string program = std::string(GLIMMORA_BIN_DIR) + "/pbrush";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(issue.path().c_str()) != 0) _exit(126);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("GLIMMORA_DRIVER", "qt", 1);
-        ::setenv("GLIMMORA_TRANSCRIPT", transcriptPath.c_str(), 1);
-        ::setenv("GLIMMORA_PROFILE", issue.file("win.ini").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), c.arg, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    auto read = [&] {
-        std::ifstream in(transcriptPath);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    RunResult r;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int status = 0;
-    bool ended = false, signalled = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-        if (!signalled && read().find("\"ev\":\"picture\"") != std::string::npos) {
+    ProgramSpec spec;
+    spec.argv = {std::string(GLIMMORA_BIN_DIR) + "/pbrush", c.arg};
+    spec.cwd = issue.path();
+    spec.env = {{"SDL_VIDEODRIVER", "dummy"},
+                {"GLIMMORA_DRIVER", "qt"},
+                {"GLIMMORA_TRANSCRIPT", transcriptPath},
+                {"GLIMMORA_PROFILE", issue.file("win.ini")},
+                {"XDG_RUNTIME_DIR", runtime}};
+    spec.timeoutSeconds = 20;
+    spec.captureOutput = false;
+    bool signalled = false;
+    spec.whileRunning = [&](pid_t pid) {
+        if (!signalled &&
+            ReadFile(transcriptPath).find("\"ev\":\"picture\"") != std::string::npos) {
             ::kill(pid, SIGTERM);
             signalled = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    } else {
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    r.transcriptText = read();
-    std::istringstream lines(r.transcriptText);
-    std::string line;
-    while (std::getline(lines, line)) {
-        QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line));
-        if (doc.isObject()) r.transcript.events.push_back(doc.object());
-    }
-    return r;
+    };
+    return ReadTranscript(transcriptPath, RunProgram(spec).exitCode);
 }
 
 TEST(PbrushProgram, DummyVideoDriverDrawsOrFailsWithoutHanging) {

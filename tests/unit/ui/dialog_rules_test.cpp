@@ -203,6 +203,41 @@ TEST(DialogManager, PostedMessagesToAnEndedDialogAreDropped) {
     EXPECT_EQ(outerSaw77, 0);
 }
 
+TEST(DialogManager, AnEndedDialogsPostedMessagesReachNoLaterDialog) {
+    // Two dialogs run one after the other from the same place; the first
+    // posts a command to itself and ends before it is handled.
+    UseScript("press 12\npress 12\npress 12");
+    std::vector<HWND> inners;
+    int innerSaw77 = 0;
+    static uitest::ProcFn outer, inner;
+    inner = [&](HWND d, UINT msg, WPARAM w, LPARAM) {
+        if (msg == WM_INITDIALOG) inners.push_back(d);
+        if (msg == WM_COMMAND && w == 77) ++innerSaw77;
+        if (msg == WM_COMMAND && w == 12) {
+            if (inners.size() == 1) PostMessage(d, WM_COMMAND, 77, 0);
+            EndDialog(d, 1);
+        }
+        return TRUE;
+    };
+    outer = [&](HWND d, UINT msg, WPARAM w, LPARAM) {
+        if (msg == WM_INITDIALOG) {
+            SetProc(inner);
+            EXPECT_EQ(RunDialog("T2", d), 1);
+            MSG m;
+            EXPECT_FALSE(PeekMessage(&m, inners.at(0), 0, 0, PM_NOREMOVE))
+                << "a message for the ended dialog still waits";
+            EXPECT_EQ(RunDialog("T2", d), 1);
+            SetProc(outer);
+        }
+        if (msg == WM_COMMAND && w == 12) EndDialog(d, 12);
+        return TRUE;
+    };
+    SetProc(outer);
+    EXPECT_EQ(RunDialog("T1"), 12);
+    EXPECT_EQ(inners.size(), 2u);
+    EXPECT_EQ(innerSaw77, 0);
+}
+
 TEST(DialogManager, PeekMessageHandsOutPostedMessagesInOrder) {
     UseScript("press 12");
     std::vector<std::string> seen;

@@ -148,6 +148,37 @@ TEST(ReaderTemplates, IntroLineFieldsStandOneUnderAnother) {
     }
 }
 
+// The templates are compiled into the program at build time; what it holds
+// is exactly what the parser makes of the script.
+TEST(ReaderTemplates, TheBuiltInTemplatesAreWhatTheScriptParsesTo) {
+    std::ifstream in(std::string(GLIMMORA_SOURCE_DIR) + "/viewer/resources/glimview.rc",
+                     std::ios::binary);
+    std::string script((std::istreambuf_iterator<char>(in)), {});
+    std::vector<ui::DialogTemplate> parsed;
+    std::string error;
+    ASSERT_TRUE(ui::ParseTemplates(script, parsed, error)) << error;
+    ASSERT_EQ(parsed.size(), std::size(kShapes));
+    for (const ui::DialogTemplate& p : parsed) {
+        const ui::DialogTemplate& t = Reader(p.name.c_str());
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ((std::vector<int>{t.x, t.y, t.cx, t.cy, t.fontPoints}),
+                  (std::vector<int>{p.x, p.y, p.cx, p.cy, p.fontPoints}));
+        EXPECT_EQ(t.style, p.style);
+        EXPECT_EQ(t.caption, p.caption);
+        EXPECT_EQ(t.fontName, p.fontName);
+        ASSERT_EQ(t.controls.size(), p.controls.size());
+        for (std::size_t i = 0; i < p.controls.size(); ++i) {
+            const ui::ControlTemplate& a = t.controls[i];
+            const ui::ControlTemplate& b = p.controls[i];
+            EXPECT_EQ(a.text, b.text) << i;
+            EXPECT_EQ(a.className, b.className) << i;
+            EXPECT_EQ((std::vector<long long>{a.id, a.style, a.x, a.y, a.cx, a.cy}),
+                      (std::vector<long long>{b.id, b.style, b.x, b.y, b.cx, b.cy}))
+                << i;
+        }
+    }
+}
+
 TEST(ReaderTemplates, EveryIconFileIsRegisteredUnderItsName) {
     Reader("MAIN");
     namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "core/io_error.h"
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/text_dialog.h"
 
 namespace {
@@ -31,11 +32,9 @@ std::string Lines(std::initializer_list<std::string> lines) {
 class ArticleText : public ::testing::TestWithParam<ArticleCase> {
   protected:
     void SetUp() override {
-        ArticleBuffer = buffer;
-        std::memset(buffer, 'J', sizeof buffer);  // what an earlier use left behind
+        std::memset(ArticleBuffer, 'J', kArticleBufferSize);  // what an earlier use left behind
     }
-    void TearDown() override { ArticleBuffer = nullptr; }
-    char buffer[kArticleBufferSize];
+    ReaderBlocks blocks;
 };
 
 TEST_P(ArticleText, BuildsTheTextBoxText) {

@@ -10,19 +10,18 @@
 #include "core/io_error.h"
 #include "core/message_box.h"
 #include "tests/support/temp_issue.h"
+#include "viewer/issue/reader_blocks.h"
 
 namespace {
 
 struct CatalogueFixture : ::testing::Test {
     TempIssue dir;
-    CategoryRecord table[kCategoryCount];
+    ReaderBlocks blocks;
 
     void SetUp() override {
-        IssueCatalogue = table;
         // Boxes go to standard error, where the death tests read them.
         SetMessageBoxHandler(nullptr);
     }
-    void TearDown() override { IssueCatalogue = nullptr; }
 
     void Read(std::initializer_list<std::string_view> lines,
               std::initializer_list<std::string_view> files = {}) {

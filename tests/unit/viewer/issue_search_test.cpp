@@ -14,6 +14,7 @@
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/text_dialog.h"
 #include "viewer/text_match.h"
 
@@ -46,8 +47,6 @@ const std::map<std::string, std::string> kFiles = {
 class IssueSearch : public ::testing::Test {
   protected:
     void SetUp() override {
-        ArticleBuffer = buffer_;
-        IssueCatalogue = table_;
         std::string cfg = "Search issue\r\n\r\n_01Texts\r\n$NOINTRO\r\nTEXTS.TXT\r\n\r\n";
         for (const auto& [name, bytes] : kFiles) {
             dir_.write(name, bytes);
@@ -65,16 +64,11 @@ class IssueSearch : public ::testing::Test {
         cwd_ = std::make_unique<ScopedCwd>(dir_.path());
         ReadCatalogue();
     }
-    void TearDown() override {
-        cwd_.reset();
-        ArticleBuffer = nullptr;
-        IssueCatalogue = nullptr;
-    }
+    void TearDown() override { cwd_.reset(); }
 
     TempIssue dir_;
     std::unique_ptr<ScopedCwd> cwd_;
-    char buffer_[kArticleBufferSize];
-    CategoryRecord table_[kCategoryCount];
+    ReaderBlocks blocks_;
 };
 
 TEST_F(IssueSearch, FindsInEachTextWhatItsLoadedTextShows) {

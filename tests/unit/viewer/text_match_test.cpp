@@ -11,6 +11,7 @@
 
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/text_dialog.h"
 
 namespace {
@@ -134,9 +135,7 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 
 class FileSearch : public ::testing::TestWithParam<FileCase> {
   protected:
-    void SetUp() override { ArticleBuffer = buffer_; }
-    void TearDown() override { ArticleBuffer = nullptr; }
-    char buffer_[kArticleBufferSize];
+    ReaderBlocks blocks;
 };
 
 // The search over the file's bytes finds the same line as a search of the
