@@ -10,7 +10,9 @@
 #include "check_issue.h"
 #include "check_line_ends.h"
 #include "core/file_lookup.h"
+#include "core/regular_file.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -30,21 +32,19 @@ constexpr int kClean = 0;
 constexpr int kProblems = 1;
 constexpr int kNoIssue = 2;
 
-int Usage() {
+int Usage(const std::string& option = "") {
+    if (!option.empty())
+        std::fprintf(stderr, "glimmora check: there is no option %s.\n", option.c_str());
     std::fprintf(stderr,
                  "Usage: glimmora check [--fix-line-ends] [FOLDER] (glimmora check --help "
                  "tells more)\n");
     return kNoIssue;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[8192];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
+// The start of the file, enough to tell its line ends (a file too large to
+// mend is refused by the mending).
+std::string StartOf(const std::string& path) {
+    return regular_file::Read(path, kLargestMend, /*keepStart=*/true).bytes;
 }
 
 // Mends the line ends of the issue's text files; gives whether all went well.
@@ -57,7 +57,7 @@ bool FixLineEnds() {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
             std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(ReadBytes(path)).unixLineEnds()) continue;
+            if (!tried.insert(path).second || !ShapeOf(StartOf(path)).unixLineEnds()) continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());
@@ -80,8 +80,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--fix-line-ends")
             fix = true;
-        else if (a.size() > 2 && a.compare(0, 2, "--") == 0)
-            return Usage();
+        else if (a.size() > 1 && a[0] == '-')
+            return Usage(a);
         else
             folders.push_back(a);
     }
@@ -107,12 +107,15 @@ int RunCheckCommand(const std::vector<std::string>& args) {
                      std::strerror(errno));
         return kNoIssue;
     }
+    SayRunTimeErrorsInWords("glimmora check");
     bool mended = !fix || FixLineEnds();
     std::vector<Problem> problems = CheckIssue();
     // Names that differ only in case were left out of the unpacked copy.
     for (const std::string& twin : plan.archive.twins)
         problems.insert(problems.begin(), Problem{plan.archive.source, 0, twin});
     for (const Problem& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
+    if (problems.empty() && mended)
+        std::printf("No problems found: the reader can read this issue.\n");
     std::fflush(stdout);
     return problems.empty() && mended ? kClean : kProblems;
 }

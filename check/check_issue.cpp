@@ -13,6 +13,7 @@
 #include "core/io_error.h"
 #include "core/regular_file.h"
 #include "core/text_file.h"
+#include "launcher/launch_plan.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/intro_lines.h"
@@ -30,6 +31,7 @@ constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
 constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();
 constexpr std::size_t kFileNameRoom = decltype(ArticleRecord::firstFile)::capacity();
 constexpr std::size_t kLineRoom = ShortText::capacity();
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 // How the reader uses a text file: shown whole in a text box (the size limit
 // applies), or its first lines as a category's intro page.
@@ -100,7 +102,11 @@ class CatalogueWalk {
             }
             if (failed()) return;
             if (dataEnded) {
-                add(lastLine_, "no $$END$$ line: the reader takes the end of the file for it");
+                std::uint64_t size = 0;
+                add(static_cast<int>(std::min<std::size_t>(
+                        ShapeOfFile(ResolveIssueFile(kCatalogue), 0, kNoLimit, size).lines,
+                        std::numeric_limits<int>::max())),
+                    "no $$END$$ line: the reader takes the end of the file for it");
                 break;
             }
             if (line_[0] == '_') {
@@ -112,7 +118,10 @@ class CatalogueWalk {
                         "a category line right after the last article of a block: the reader "
                         "discards it and loses that category (put an empty line before it)");
             }
-            if (line_ == kEndLine) break;
+            if (line_ == kEndLine) {
+                endLine_ = number_;
+                break;
+            }
         }
         file_.Close();
         io::TakeResult();
@@ -120,7 +129,8 @@ class CatalogueWalk {
 
     const std::vector<TextUseOf>& texts() const { return texts_; }
     const std::vector<std::string>& pictures() const { return pictures_; }
-    void setLastLine(int line) { lastLine_ = line; }
+    // The line of $$END$$, where the reader stops reading; 0 without one.
+    int endLine() const { return endLine_; }
 
   private:
     void read() {
@@ -252,25 +262,45 @@ class CatalogueWalk {
     TextFile file_;
     ShortText line_;
     int number_ = 0;
-    int lastLine_ = 0;
+    int endLine_ = 0;
     std::vector<TextUseOf> texts_;
     std::vector<std::string> pictures_;
 };
 
-void CheckText(const TextUseOf& text, std::vector<Problem>& problems) {
+// A catalogue larger than this is said to be large: one of twelve full
+// categories is some tens of kilobytes.
+constexpr std::uint64_t kLargeCatalogue = 1u << 20;
+
+// The shape of a text as far as the reader reads it: a shown text whole (it
+// is refused over the size limit), an intro page's first lines, the
+// catalogue up to its $$END$$ line. None of them is held whole in memory.
+void CheckText(const TextUseOf& text, int catalogueEnd, std::vector<Problem>& problems) {
     const std::string file = DiskName(text.name);
     auto add = [&](int line, std::string what) {
         problems.push_back({file, line, std::move(what)});
     };
-    regular_file::Contents contents = text.use == TextUse::Shown
-                                          ? ReadIssueFile(text.name, kLargestArticle)
-                                          : ReadIssueFile(text.name);
-    if (contents.status == regular_file::Status::TooLarge) {
-        add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
-                   std::to_string(kLargestArticle) + " bytes and shows an empty page");
-        return;
+    TextShape shape;
+    if (text.use == TextUse::Shown) {
+        regular_file::Contents contents = ReadIssueFile(text.name, kLargestArticle);
+        if (contents.status == regular_file::Status::TooLarge) {
+            add(0, std::to_string(contents.size) + " bytes: the reader refuses texts over " +
+                       std::to_string(kLargestArticle) + " bytes and shows an empty page");
+            return;
+        }
+        shape = ShapeOf(contents.bytes);
+    } else {
+        const std::size_t lines = text.use == TextUse::IntroPage ? kIntroLines
+                                  : catalogueEnd > 0 ? static_cast<std::size_t>(catalogueEnd)
+                                                     : kNoLimit;
+        std::uint64_t size = 0;
+        shape = ShapeOfFile(ResolveIssueFile(text.name), lines, lines, size);
+        if (text.use == TextUse::Catalogue && size > kLargeCatalogue)
+            add(0, std::to_string(size) + " bytes" +
+                       (catalogueEnd > 0
+                            ? ": the reader reads it only up to its $$END$$ line " +
+                                  std::to_string(catalogueEnd) + " and never looks at the rest"
+                            : ": the reader reads all of it at every start"));
     }
-    TextShape shape = ShapeOf(contents.bytes);
     if (shape.unixLineEnds()) {
         add(1,
             "lines end with line feeds alone, no carriage returns: the reader shows the "
@@ -300,8 +330,15 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
     for (const char* name : kRequiredTexts)
         if (FileExists(name)) texts.push_back({name, TextUse::Shown});
 
+    if (CatalogueLeadsOut()) {
+        out.push_back({kCatalogue, 0,
+                       std::string(kCatalogueLeadsOut) +
+                           " (a link to a file outside it): the reader takes it for missing and "
+                           "stops at start-up"});
+        texts.erase(texts.begin());
+        return texts;
+    }
     CatalogueWalk walk(out);
-    walk.setLastLine(static_cast<int>(ShapeOf(ReadIssueFile(kCatalogue).bytes).lineLengths.size()));
     walk.run();
     std::set<std::string> seen;
     std::vector<TextUseOf> unique;
@@ -311,7 +348,7 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
         if (seen.insert(ResolveIssueFile(t.name)).second) unique.push_back(t);
 
     if (problems) {
-        for (const TextUseOf& t : unique) CheckText(t, out);
+        for (const TextUseOf& t : unique) CheckText(t, walk.endLine(), out);
         for (const char* track : kTracks)
             if (FileExists(track))
                 if (std::string why = TrackRefusal(track); !why.empty())

@@ -12,6 +12,7 @@
 #include "export_progress.h"
 #include "export_site.h"
 #include "launcher/launch_plan.h"
+#include "launcher/tool_messages.h"
 
 namespace launcher {
 
@@ -63,6 +64,15 @@ int RunExport(const std::vector<std::string>& args) {
             names.push_back(a);
         }
     }
+    // One folder that is an issue, where the current folder is none: the
+    // output folder is what is missing.
+    if (names.size() == 1 && !PlanLaunch({"."}).error.empty() &&
+        PlanLaunch({names[0]}).error.empty()) {
+        Usage(stderr);
+        return Refuse("no output folder was given: " + names[0] +
+                          " is the issue; name the folder for the site after it.",
+                      kExportNoIssue);
+    }
     if (names.empty() || names.size() > 2) {
         Usage(stderr);
         return Refuse(
@@ -93,6 +103,11 @@ int RunExport(const std::vector<std::string>& args) {
             "the folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",
             kExportNoIssue);
 
+    if (CatalogueLeadsOut())
+        return Refuse(std::string(kCatalogueLeadsOut) +
+                          " (a link to a file outside it): there is no issue to export.",
+                      kExportNoIssue);
+    SayRunTimeErrorsInWords("glimmora export");
     site::Progress progress(stderr);
     site::ExportOptions exportOptions;
     exportOptions.audio = audio;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/own_temp.h"
+
 namespace site {
 namespace {
 
@@ -45,6 +47,7 @@ bool OutputFolder::Open(const std::string& path, bool force, std::string& error)
                     "(files of the same names are replaced, nothing else is removed).";
             return false;
         }
+        RemoveLeftovers();
         return true;
     }
     fs::create_directories(path, ec);
@@ -55,9 +58,13 @@ bool OutputFolder::Open(const std::string& path, bool force, std::string& error)
     return true;
 }
 
+void OutputFolder::RemoveLeftovers() {
+    own_temp::RemoveStale(path_, "export");
+}
+
 std::FILE* OutputFolder::Begin(std::string& error) {
-    std::string temp = path_ + "/.glimmora-export-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = own_temp::Create(path_, "export", temp);
     if (fd < 0) {
         error = "A file cannot be created in " + path_ + ": " + Reason() + ".";
         return nullptr;

@@ -1,7 +1,9 @@
 // The folder a site is written into. Files are only ever created inside it,
 // under names the exporter makes (never a name taken from the issue), each
 // first written to a new temporary file of the folder and then renamed into
-// place: a link left in the folder is replaced, never followed.
+// place: a link left in the folder is replaced, never followed. The
+// temporary files that an export killed midway left are removed by the next
+// export into the folder.
 #pragma once
 
 #include <cstdio>
@@ -32,6 +34,10 @@ class OutputFolder {
     bool Copy(int fromFd, std::string_view name, std::string& error);
 
   private:
+    // Removes the temporary files that an export killed midway left in the
+    // folder (named with its process id, which no longer runs); nothing else.
+    void RemoveLeftovers();
+
     std::string path_;
     std::string pending_;  // the temporary file between Begin and Finish
 };

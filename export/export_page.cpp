@@ -129,7 +129,9 @@ void AppendDownloads(std::string& page, const std::vector<Track>& music) {
     page += "<aside class=\"downloads\" aria-label=\"Downloads\">The tracks as MOD files: ";
     for (const Track& t : music) {
         if (t.modHref.empty())
-            page += t.label + " <span class=\"missing\">(the file does not exist)</span> ";
+            page += t.label + " <span class=\"missing\">(" +
+                    (t.whyNot.empty() ? std::string("the file does not exist") : t.whyNot) +
+                    ")</span> ";
         else
             page += "<a href=\"" + t.modHref + "\">" + t.label + "</a> ";
     }

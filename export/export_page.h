@@ -29,8 +29,9 @@ struct Link {
 
 struct Track {
     std::string label;    // "1.MOD", HTML
-    std::string modHref;  // empty when the track is missing
+    std::string modHref;  // empty when the track is missing or not copied
     std::string oggHref;  // empty without a rendered track
+    std::string whyNot;   // why a track that is there is not copied, HTML
 };
 
 // What every page shares.

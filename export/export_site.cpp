@@ -1,11 +1,13 @@
 #include "export_site.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "export_picture.h"
 #include "export_script.h"
 #include "export_text.h"
+#include "media/module_file.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/captions.h"
@@ -56,6 +59,14 @@ std::string TrackName(int n) {
 
 constexpr const char* kIndex = "index.html";
 constexpr const char* kAbout = "about.html";
+
+// Whether the open track is larger than the player loads: such a track stays
+// silent in the reader, and a copy on the site would only be dead weight.
+bool TooLargeToPlay(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) > winmod::kMaxModuleBytes;
+}
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
 
@@ -157,6 +168,16 @@ class SiteWriter {
     void WriteFile(const std::string& name, std::string_view bytes);
     bool Failed() const { return !result_.fatal.empty(); }
 
+    // A picture of the issue as the site holds it.
+    struct SitePicture {
+        std::string png;  // the site's file, once written
+        PictureResult result;
+    };
+    // The picture file on the site: decoded and written under png the first
+    // time an article names it, and taken from then on.
+    const SitePicture& PictureOf(std::string_view file, const std::string& png,
+                                 const std::string& where);
+
     const ExportOptions& options_;
     OutputFolder& out_;
     Progress& progress_;
@@ -174,7 +195,26 @@ class SiteWriter {
     std::vector<Shown> shown_;
     // Buffers kept from page to page: an article's body and a whole page.
     std::string articleBody_, page_;
+    std::map<std::string, SitePicture> pictures_;  // by the file's path
 };
+
+const SiteWriter::SitePicture& SiteWriter::PictureOf(std::string_view file, const std::string& png,
+                                                     const std::string& where) {
+    const std::string path = ResolveIssueFile(file);
+    if (auto known = pictures_.find(path); known != pictures_.end()) return known->second;
+    SitePicture& pic = pictures_[path];
+    pic.png = png;
+    pic.result = WritePicturePng(path, Utf8(file), out_, png);
+    if (pic.result.written) {
+        ++result_.pictures;
+    } else if (pic.result.damaged) {
+        ++result_.unusable;
+        std::fprintf(log_, "glimmora export: %s (%s)\n", pic.result.error.c_str(), where.c_str());
+    } else {
+        result_.fatal = pic.result.error;
+    }
+    return pic;
+}
 
 void SiteWriter::ReadMenuCaptions() {
     for (int k = 1; k <= kCategoryCount; ++k)
@@ -266,10 +306,25 @@ void SiteWriter::WriteMusic() {
         t.label = TrackName(n);
         std::string path = ResolveIssueFile(TrackName(n));
         fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (fds[n - 1] >= 0 && TooLargeToPlay(fds[n - 1])) {
+            ::close(fds[n - 1]);
+            fds[n - 1] = -2;
+            t.whyNot = "larger than " + std::to_string(winmod::kMaxModuleBytes >> 20) +
+                       " MiB, more than the player takes: the reader plays nothing, and it is "
+                       "not copied";
+        }
         if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
         shell_.music.push_back(t);
     }
     for (int n = 1; n <= kTracks; ++n) {
+        if (fds[n - 1] == -2) {
+            ++result_.unusable;
+            std::fprintf(log_,
+                         "glimmora export: the track %s is larger than %zu MiB, more than the "
+                         "player takes; it is not copied, and the pages say so\n",
+                         TrackName(n).c_str(), winmod::kMaxModuleBytes >> 20);
+            continue;
+        }
         if (fds[n - 1] < 0) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;
@@ -397,19 +452,13 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
-            PictureResult pic =
-                WritePicturePng(ResolveIssueFile(file), Utf8(file), out_, PicturePng(k, a, part));
-            if (pic.written) {
-                ++result_.pictures;
-                body += PictureFigure(PicturePng(k, a, part), pic.width, pic.height,
+            const SitePicture& pic = PictureOf(file, PicturePng(k, a, part), where);
+            if (pic.result.written) {
+                body += PictureFigure(pic.png, pic.result.width, pic.result.height,
                                       titleHtml.empty() ? LabelHtml(file) : titleHtml);
-                if (part == 1) shown_[a - 1] = {PicturePng(k, a, part), pic.width, pic.height};
-            } else if (pic.damaged) {
-                ++result_.unusable;
-                std::fprintf(log_, "glimmora export: %s (%s)\n", pic.error.c_str(), where.c_str());
-                body += "<p class=\"missing\">" + Escape(pic.error) + "</p>\n";
-            } else {
-                result_.fatal = pic.error;
+                if (part == 1) shown_[a - 1] = {pic.png, pic.result.width, pic.result.height};
+            } else if (pic.result.damaged) {
+                body += "<p class=\"missing\">" + Escape(pic.result.error) + "</p>\n";
             }
         }
     } else {

@@ -65,6 +65,12 @@ bool HoldsCatalogue(const std::string& folder) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool CatalogueLeadsOut() {
+    struct stat st;
+    return ::lstat(ResolveIssueFile("GLIMMORA.CFG").c_str(), &st) == 0 &&
+           !ResolveInsideIssue("GLIMMORA.CFG");
+}
+
 std::optional<std::string> FindViewer() {
     return exec::FindProgram("glimview");
 }

@@ -30,6 +30,12 @@ Plan PlanLaunch(const std::vector<std::string>& args, const unpack::ProgressFn& 
 // reader looks up issue files (an exact name, else without regard to case).
 bool HoldsCatalogue(const std::string& folder);
 
+// Whether the catalogue of the issue in the current folder is there but
+// leads out of it (a link to a file outside): the reader takes it for
+// missing. The tools say so in these words.
+bool CatalogueLeadsOut();
+inline constexpr const char* kCatalogueLeadsOut = "GLIMMORA.CFG leads out of the issue folder";
+
 // The reader's program: next to the launcher, else on PATH.
 std::optional<std::string> FindViewer();
 

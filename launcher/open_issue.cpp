@@ -16,6 +16,7 @@
 #include "ui/user.h"
 #include "unpack/open_source.h"
 #include "unpack_box.h"
+#include "viewer/resources/viewer_resources.h"
 
 namespace launcher {
 namespace {
@@ -105,8 +106,13 @@ std::string ReportUnpack(const unpack::Opened& archive, const std::string& folde
 }  // namespace
 
 int OpenIssue(const std::vector<std::string>& args) {
-    // The launcher's boxes are the reader's own, in its grey 3-D look.
+    // The launcher's boxes are the reader's own, in its grey 3-D look. Where
+    // a display is named but cannot be opened, the launcher ends as the reader
+    // would, with one line, before Qt would abort it.
     StartWindowing();
+    if (CanShowWindows()) RequireDisplay();
+    // The reader's resources give the boxes and the chooser the program icon.
+    RegisterViewerResources();
     Ctl3dRegister(ProgramInstance());
     Ctl3dAutoSubclass(ProgramInstance());
     Plan plan = PlanShowingProgress(args);

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "core/regular_file.h"
@@ -59,6 +62,113 @@ SurfacePtr CutToWidth(SDL_Surface* wide, int width) {
     return cut;
 }
 
+// The run-length data with every run of no bytes (a count byte of 0xC0)
+// taken out. SDL2_image counts such a run down from zero and so repeats its
+// byte four thousand million times: a few bytes would fill any picture and
+// keep the decoder busy past every budget. Nothing when there is none.
+std::optional<std::vector<std::uint8_t>> WithoutEmptyRuns(std::span<const std::uint8_t> d,
+                                                          const PcxHeader& h) {
+    if (d[2] != 1) return std::nullopt;  // not run-length encoded
+    const std::uint64_t total = static_cast<std::uint64_t>(h.bytesPerLine) * h.planes *
+                                static_cast<std::uint64_t>(h.height);
+    std::uint64_t decoded = 0;
+    std::size_t at = kHeaderBytes;
+    std::optional<std::vector<std::uint8_t>> out;
+    while (decoded < total && at < d.size()) {
+        const std::uint8_t c = d[at];
+        if (c < 0xC0) {
+            if (out) out->push_back(c);
+            ++decoded;
+            ++at;
+            continue;
+        }
+        const std::size_t pair = std::min<std::size_t>(2, d.size() - at);
+        if (c == 0xC0) {
+            if (!out) out.emplace(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            if (out)
+                out->insert(out->end(), d.begin() + static_cast<std::ptrdiff_t>(at),
+                            d.begin() + static_cast<std::ptrdiff_t>(at + pair));
+            decoded += c - 0xC0u;
+        }
+        at += pair;
+    }
+    if (out) out->insert(out->end(), d.begin() + static_cast<std::ptrdiff_t>(at), d.end());
+    return out;
+}
+
+// Bytes in memory for the decoder, read under a budget of processor time:
+// once it is spent, the bytes end, and the decoder stops as for a truncated
+// file.
+class BudgetedReader {
+  public:
+    BudgetedReader(std::span<const std::uint8_t> data, double seconds)
+        : data_(data), budget_(seconds), start_(ThreadSeconds()) {}
+
+    bool overBudget() const { return over_; }
+
+    // A reading stream over the bytes; SDL_RWclose frees it.
+    SDL_RWops* Open() {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = this;
+        rw->size = [](SDL_RWops* r) { return static_cast<Sint64>(Of(r).data_.size()); };
+        rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+            BudgetedReader& b = Of(r);
+            Sint64 base = whence == RW_SEEK_SET   ? 0
+                          : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at_)
+                                                  : static_cast<Sint64>(b.data_.size());
+            Sint64 to = base + offset;
+            if (to < 0) return SDL_SetError("seek before the start");
+            b.at_ = std::min(static_cast<std::size_t>(to), b.data_.size());
+            return static_cast<Sint64>(b.at_);
+        };
+        rw->read = [](SDL_RWops* r, void* ptr, std::size_t size, std::size_t count) {
+            return Of(r).Read(ptr, size, count);
+        };
+        rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t {
+            return 0;
+        };
+        rw->close = [](SDL_RWops* r) {
+            SDL_FreeRW(r);
+            return 0;
+        };
+        return rw;
+    }
+
+  private:
+    static BudgetedReader& Of(SDL_RWops* rw) {
+        return *static_cast<BudgetedReader*>(rw->hidden.unknown.data1);
+    }
+
+    static double ThreadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    }
+
+    std::size_t Read(void* ptr, std::size_t size, std::size_t count) {
+        // The clock is looked at now and then: the decoder reads byte by byte.
+        if (over_ || (++reads_ % 4096 == 0 && ThreadSeconds() - start_ > budget_)) {
+            over_ = true;
+            return 0;
+        }
+        if (size == 0 || count == 0) return 0;
+        std::size_t whole = std::min(count, (data_.size() - at_) / size);
+        std::memcpy(ptr, data_.data() + at_, whole * size);
+        at_ += whole * size;
+        return whole;
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::size_t at_ = 0;
+    double budget_;
+    double start_;
+    unsigned reads_ = 0;
+    bool over_ = false;
+};
+
 }  // namespace
 
 std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::string& error) {
@@ -91,9 +201,13 @@ std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::st
                 std::to_string(h.height) + ")";
         return std::nullopt;
     }
-    // The decoder reads the line length as a signed 16-bit number.
-    if (h.bytesPerLine < (h.width * h.bitsPerPlane + 7) / 8 || h.bytesPerLine > 32767) {
-        error = "the file is damaged (its line length does not fit the picture's width)";
+    // The decoder walks every byte of every plane line, so a line far longer
+    // than the width needs would make it work without bound on a tiny file.
+    const int needed = (h.width * h.bitsPerPlane + 7) / 8;
+    if (h.bytesPerLine < needed || h.bytesPerLine > needed + (needed & 1) + kLineSlack) {
+        error = "the file is damaged (its line length of " + std::to_string(h.bytesPerLine) +
+                " bytes does not fit the picture's width of " + std::to_string(h.width) +
+                " pixels)";
         return std::nullopt;
     }
     // The 256 colours follow the lines, marked by a 12 at 769 bytes from the
@@ -106,10 +220,13 @@ std::optional<PcxHeader> ParsePcxHeader(std::span<const std::uint8_t> d, std::st
     return h;
 }
 
-LoadResult DecodePcx(std::span<const std::uint8_t> data) {
+LoadResult DecodePcx(std::span<const std::uint8_t> data, double budgetSeconds) {
     LoadResult result;
     auto header = ParsePcxHeader(data, result.error);
     if (!header) return result;
+
+    std::optional<std::vector<std::uint8_t>> mended = WithoutEmptyRuns(data, *header);
+    if (mended) data = *mended;
 
     // SDL2_image takes the wrong bits of the last byte of a bit-plane line
     // whose width is no multiple of 8; such a picture is decoded at the next
@@ -125,7 +242,8 @@ LoadResult DecodePcx(std::span<const std::uint8_t> data) {
         data = widened;
     }
 
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    BudgetedReader reader(data, budgetSeconds);
+    SDL_RWops* rw = reader.Open();
     if (!rw) {
         result.error = std::string("the file cannot be read (") + SDL_GetError() + ")";
         return result;
@@ -133,6 +251,13 @@ LoadResult DecodePcx(std::span<const std::uint8_t> data) {
     SDL_ClearError();
     SurfacePtr surface(IMG_LoadPCX_RW(rw));
     SDL_RWclose(rw);
+    if (reader.overBudget()) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", budgetSeconds);
+        result.error = std::string("the picture takes too long to decode (more than ") + seconds +
+                       " s of work)";
+        return result;
+    }
     if (!surface) {
         std::string why = IMG_GetError();
         if (why.find("truncated") != std::string::npos)

@@ -1,7 +1,8 @@
 // Reading PCX pictures for the paint program's stand-in. The header is checked
 // here before SDL2_image decodes the picture, so that a damaged file never
-// makes the decoder allocate a huge surface; the decoded surface is then
-// checked against the header.
+// makes the decoder allocate a huge surface or walk lines far longer than the
+// picture; the decode itself runs under a budget of processor time, and the
+// decoded surface is then checked against the header.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,12 @@ inline constexpr int kMaxSide = 16384;
 inline constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 // The largest file read.
 inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
+// Bytes that a plane line may hold beyond what the width needs, rounded up
+// to an even number: some writers pad their lines a little further.
+inline constexpr int kLineSlack = 8;
+// The processor time one decode may take, in seconds. A picture of the
+// largest size in 24 bits that compresses not at all takes about a second.
+inline constexpr double kDecodeSeconds = 5.0;
 
 struct PcxHeader {
     int width = 0;
@@ -50,8 +57,9 @@ struct LoadResult {
     std::string error;  // set when picture is empty
 };
 
-// Decodes a PCX picture held in memory.
-LoadResult DecodePcx(std::span<const std::uint8_t> data);
+// Decodes a PCX picture held in memory; a decode that takes more than
+// budgetSeconds of processor time is given up.
+LoadResult DecodePcx(std::span<const std::uint8_t> data, double budgetSeconds = kDecodeSeconds);
 
 // Reads and decodes the PCX file at path; shownName is the name the messages
 // use for it.

@@ -27,11 +27,21 @@ std::vector<FoundText> Results;
 bool FindRunning = false;
 // Set by FIND right before it opens a text dialog.
 bool SelectOnOpen = false;
+// The words as last typed into FIND, offered again when it opens.
+std::string LastTyped;
+// Room for the words around a match: an item shorter than this is cut at its end.
+constexpr std::size_t kLeastExcerpt = 16;
 
-std::string ItemText(const FoundText& f) {
+// The text's label and the words around the first match on its line.
+std::string ItemText(const FoundText& f, const std::vector<std::string>& words) {
     std::string line = f.line;
     line.erase(0, line.find_first_not_of(" \t"));
-    std::string item = f.text.label + " - " + line;
+    std::string item = f.text.label + " - ";
+    std::size_t spanStart = 0, spanEnd = 0;
+    if (item.size() + kLeastExcerpt <= kItemChars &&
+        LineHoldsWords(line, words, spanStart, spanEnd))
+        return item + MatchExcerpt(line, spanStart, spanEnd, kItemChars - item.size());
+    item += line;  // a picture found by its title, or a long label
     if (item.size() > kItemChars) item = item.substr(0, kItemChars - 3) + "...";
     return item;
 }
@@ -39,13 +49,16 @@ std::string ItemText(const FoundText& f) {
 void RunFind(HWND dialog) {
     char typed[kTypedRoom] = {};
     GetDlgItemText(dialog, kFindWordsId, typed, sizeof typed);
+    LastTyped = typed;
     std::vector<std::string> words = SplitWords(typed);
     SendDlgItemMessage(dialog, kFindListId, LB_RESETCONTENT, 0, 0);
     Results = SearchIssue(words);
     if (!words.empty()) FindWords = words;
     for (const FoundText& f : Results)
         SendDlgItemMessage(dialog, kFindListId, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(ItemText(f).c_str()));
+                           reinterpret_cast<LPARAM>(ItemText(f, words).c_str()));
+    // Open opens a listed match: there is none to open while none is listed.
+    EnableDlgItem(dialog, kFindOpenId, !Results.empty());
     if (Results.empty()) {
         const char* none = words.empty() ? "Type the words to find." : "No text holds these words.";
         SendDlgItemMessage(dialog, kFindListId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none));
@@ -161,14 +174,20 @@ BOOL FindDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG:
             CentreWindow(GetDesktopWindow(), dialog);
             SendDlgItemMessage(dialog, kFindWordsId, EM_LIMITTEXT, kTypedRoom - 1, 0);
+            // The last words again, selected, so that typing replaces them.
+            SetDlgItemText(dialog, kFindWordsId, LastTyped.c_str());
+            EnableDlgItem(dialog, kFindOpenId, FALSE);
             return TRUE;
         case WM_COMMAND:
-            if (wParam == IDOK) {
-                // Enter: Find, or Open when the list has the focus.
-                if (GetDlgItemFocus(dialog) == kFindListId)
-                    OpenChosen(dialog);
-                else
-                    RunFind(dialog);
+            // Enter presses Find while the words have the focus, Open while
+            // the list has it.
+            if (wParam == kFindWordsId && HIWORD(static_cast<DWORD>(lParam)) == EN_SETFOCUS) {
+                SendMessage(dialog, DM_SETDEFID, IDOK, 0);
+            } else if (wParam == kFindListId &&
+                       HIWORD(static_cast<DWORD>(lParam)) == LBN_SETFOCUS) {
+                SendMessage(dialog, DM_SETDEFID, kFindOpenId, 0);
+            } else if (wParam == IDOK) {
+                RunFind(dialog);
             } else if (wParam == kFindOpenId) {
                 OpenChosen(dialog);
             } else if (wParam == IDCANCEL) {

@@ -1,16 +1,31 @@
 #include "printer_text_stream.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/io_error.h"
 #include "core/profile.h"
 #include "gdi/ansi.h"
+#include "gdi/print_failure.h"
 #include "printer_layout.h"
 
 PrinterTextStream PrinterStream;
 ABORTPROC PrinterAbortInstance = nullptr;
 
 namespace {
+
+// The printer as the profile names it ("device,driver,port"), for the line
+// that a failed print writes on standard error.
+std::string PrinterNamed;
+
+// What failed, for the run-time error's line: the printer, and the device's
+// reason (the file or queue, and the system's word) where it gave one.
+std::string PrintFailure() {
+    std::string reason = gdi::TakePrintFailure();
+    std::string printer =
+        PrinterNamed.empty() ? "the default printer" : "the printer " + PrinterNamed;
+    return "Printing on " + printer + " failed" + (reason.empty() ? "." : ": " + reason);
+}
 
 // What a text file gives for a write or close of a stream that is not open.
 constexpr int kFileNotOpen = 103;
@@ -32,12 +47,12 @@ void Write(PrinterTextStream& f, const char* text) {
     for (const char* p = text; *p; ++p) {
         f.Buffer[f.BufferEnd++] = *p;
         if (f.BufferEnd == kPrinterBufferSize) {
-            if (int status = OutputStep(f)) io::Fail(status);
+            if (int status = OutputStep(f)) io::Fail(status, PrintFailure());
         }
     }
     // A write that failed keeps what is left in the buffer.
     if (io::Pending() == 0) {
-        if (int status = OutputStep(f)) io::Fail(status);
+        if (int status = OutputStep(f)) io::Fail(status, PrintFailure());
     }
 }
 
@@ -67,7 +82,7 @@ void OpenPrinterForOutput(PrinterTextStream& f) {
     if (f.Status == 0)
         f.Mode = PrinterStreamMode::Output;
     else
-        io::SetPending(f.Status);
+        io::SetPending(f.Status, PrintFailure());
 }
 
 void WritePrinterText(PrinterTextStream& f, const char* text) {
@@ -83,13 +98,13 @@ void ClosePrinter(PrinterTextStream& f) {
         io::Fail(kFileNotOpen);
         return;
     }
-    if (int status = OutputStep(f)) io::Fail(status);
+    if (int status = OutputStep(f)) io::Fail(status, PrintFailure());
     NewPage(f);
     if (Escape(f.DC, ENDDOC, 0, nullptr, nullptr) <= 0) f.Status = kPrinterFault;
     DeleteDC(f.DC);
     f.DC = 0;
     f.Mode = PrinterStreamMode::Closed;
-    if (f.Status != 0) io::Fail(f.Status);
+    if (f.Status != 0) io::Fail(f.Status, PrintFailure());
 }
 
 namespace {
@@ -111,6 +126,7 @@ char* NextField(char*& position) {
 void AssignDefaultPrinter(PrinterTextStream& f) {
     char value[kDeviceValueSize];
     GetProfileString("windows", "device", "", value, kDeviceValueSize);
+    PrinterNamed = value;
     char* position = value;
     char* device = NextField(position);
     char* driver = NextField(position);
@@ -120,5 +136,5 @@ void AssignDefaultPrinter(PrinterTextStream& f) {
     if (f.DC != 0) DeleteDC(f.DC);
     f = PrinterTextStream{};
     f.DC = CreateDC(driver, device, port, nullptr);
-    if (f.DC == 0) io::Fail(kNoPrinter);
+    if (f.DC == 0) io::Fail(kNoPrinter, PrintFailure());
 }

@@ -1,5 +1,6 @@
 #include "text_match.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #if defined(__SSE2__)
@@ -258,4 +259,39 @@ bool FindInFileData(std::string_view data, const std::vector<std::string>& words
         pos = end + 1;
     }
     return false;
+}
+
+std::string MatchExcerpt(std::string_view line, std::size_t spanStart, std::size_t spanEnd,
+                         std::size_t room) {
+    constexpr std::string_view kCut = "...";
+    if (line.size() <= room) return std::string(line);
+    if (room <= 2 * kCut.size() + 2) return std::string(line.substr(0, room));
+    spanStart = std::min(spanStart, line.size());
+    spanEnd = std::clamp(spanEnd, spanStart, line.size());
+    // Some words before the match, about a third of what the match leaves.
+    const std::size_t span = spanEnd - spanStart;
+    const std::size_t spare = room > span ? room - span : 0;
+    std::size_t start = spanStart - std::min(spanStart, spare / 3);
+    // Near the end of the line, what is left of the room goes before the match.
+    if (line.size() - start < room - kCut.size()) start = line.size() - (room - kCut.size());
+    // A cut inside a word moves to the blank after it, short of the match.
+    if (start > 0 && line[start - 1] != ' ') {
+        std::size_t blank = line.find(' ', start);
+        if (blank != std::string_view::npos && blank < spanStart) start = blank + 1;
+    }
+    const bool head = start > 0;
+    std::size_t end = start + room - (head ? kCut.size() : 0);
+    bool tail = end < line.size();
+    if (tail) {
+        end -= kCut.size();
+        // likewise at the end: back to the blank before the cut word, past the match
+        std::size_t blank = line.rfind(' ', end);
+        if (line[end] != ' ' && blank != std::string_view::npos && blank >= spanEnd) end = blank;
+    } else {
+        end = line.size();
+    }
+    std::string out = head ? std::string(kCut) : std::string();
+    out += line.substr(start, end - start);
+    if (tail) out += kCut;
+    return out;
 }

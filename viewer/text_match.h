@@ -22,6 +22,12 @@ std::vector<std::string> SplitWords(std::string_view typed);
 bool LineHoldsWords(std::string_view line, const std::vector<std::string>& words,
                     std::size_t& spanStart, std::size_t& spanEnd);
 
+// What a list item shows of a matching line: at most 'room' characters around
+// the span of the words, the line cut at blanks where it can be, with "..."
+// on each side where something was cut off. The whole line when it fits.
+std::string MatchExcerpt(std::string_view line, std::size_t spanStart, std::size_t spanEnd,
+                         std::size_t room);
+
 // A matching line of a text: its characters and the span of the words, as
 // positions in the text that was searched.
 struct TextMatch {

@@ -7,23 +7,32 @@
 namespace io {
 namespace {
 int pending = 0;
-}
+std::string subject;
+}  // namespace
 
 int Pending() {
     return pending;
 }
 
-void Fail(int code) {
-    if (pending == 0) pending = code;
+void Fail(int code, std::string what) {
+    if (pending != 0) return;
+    pending = code;
+    subject = std::move(what);
 }
 
-void SetPending(int code) {
+const std::string& Subject() {
+    return subject;
+}
+
+void SetPending(int code, std::string what) {
     pending = code;
+    subject = std::move(what);
 }
 
 int TakeResult() {
     int code = pending;
     pending = 0;
+    subject.clear();
     return code;
 }
 

@@ -4,14 +4,21 @@
 // the run-time error box when a code is pending.
 #pragma once
 
+#include <string>
+
 namespace io {
 
 // The pending code, 0 for none.
 int Pending();
-// Sets the pending code when none is pending yet (the first failure wins).
-void Fail(int code);
-// Replaces the pending code whatever it was (the printer stream's open does this).
-void SetPending(int code);
+// Sets the pending code when none is pending yet (the first failure wins),
+// with what failed in words ("the file ART.TXT"), which the run-time error's
+// line on standard error names.
+void Fail(int code, std::string subject = {});
+// What the pending failure concerns, empty when it was not said.
+const std::string& Subject();
+// Replaces the pending code whatever it was (the printer stream's open does
+// this), with what failed.
+void SetPending(int code, std::string subject = {});
 // Gives the pending code and clears it.
 int TakeResult();
 

@@ -1,8 +1,10 @@
 #include "core/runtime_error.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "core/io_error.h"
 #include "core/message_box.h"
 #include "core/program_end.h"
 
@@ -27,6 +29,10 @@ unsigned PlaceSegment(const char* fileName) {
 
 void RunError(int code, const char* file, unsigned line) {
     std::string text = RuntimeErrorText(code, PlaceSegment(file), line);
+    // The box says only the code; standard error says what failed, where known.
+    const std::string& subject = io::Pending() == code ? io::Subject() : std::string();
+    std::fprintf(stderr, "%s: %s%s%s\n", program_invocation_short_name, text.c_str(),
+                 subject.empty() ? "" : " ", subject.c_str());
     MessageBox(nullptr, text.c_str(), nullptr, MB_ICONHAND | MB_SYSTEMMODAL);
     Halt(code);
 }

@@ -5,12 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "core/file_lookup.h"
 #include "core/io_error.h"
 
 namespace {
 constexpr char kEndOfData = 26;
+
+std::string CurrentFolder() {
+    char buf[4096];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
 constexpr int kFileNotOpenForInput = 104;
 constexpr int kFileNotOpen = 103;
 }  // namespace
@@ -33,7 +41,7 @@ void TextFile::Reset() {
     // A name that leads out of the issue folder names no file of the issue.
     std::optional<std::string> inside = ResolveInsideIssue(name_);
     if (!inside || inside->empty()) {
-        io::Fail(2);
+        io::Fail(2, "The file " + name_ + " is not in the issue folder " + CurrentFolder() + ".");
         return;
     }
     const std::string& path = *inside;
@@ -41,20 +49,22 @@ void TextFile::Reset() {
     // only ordinary files are read (a folder or a device is refused as access denied).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        int code = io::CodeForErrno(errno, io::Op::Open);
+        const int err = errno;
+        int code = io::CodeForErrno(err, io::Op::Open);
         // A name whose folder is not there is "path not found", as on the old file system.
         auto slash = path.rfind('/');
         struct stat folder;
         if (code == 2 && slash != std::string::npos && slash > 0 &&
             ::stat(path.substr(0, slash).c_str(), &folder) != 0)
             code = 3;
-        io::Fail(code);
+        io::Fail(code, "The file " + name_ + " cannot be opened in " + CurrentFolder() + ": " +
+                           std::strerror(err) + ".");
         return;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        io::Fail(5);
+        io::Fail(5, "The file " + name_ + " is not a regular file.");
         return;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -72,7 +82,11 @@ bool TextFile::Fill() {
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) io::Fail(io::CodeForErrno(errno, io::Op::Read));
+        if (n < 0) {
+            const int err = errno;
+            io::Fail(io::CodeForErrno(err, io::Op::Read),
+                     "The file " + name_ + " cannot be read: " + std::strerror(err) + ".");
+        }
         return false;
     }
 }
@@ -118,5 +132,9 @@ void TextFile::Close() {
     int rc = ::close(fd_);
     fd_ = -1;
     pos_ = len_ = 0;
-    if (rc != 0 && errno != EINTR) io::Fail(io::CodeForErrno(errno, io::Op::Close));
+    if (rc != 0 && errno != EINTR) {
+        const int err = errno;
+        io::Fail(io::CodeForErrno(err, io::Op::Close),
+                 "The file " + name_ + " cannot be closed: " + std::strerror(err) + ".");
+    }
 }

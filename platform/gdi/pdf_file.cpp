@@ -7,7 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
+
+#include "core/own_temp.h"
+#include "gdi/print_failure.h"
 
 namespace gdi {
 namespace {
@@ -41,35 +46,50 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A new hidden file of the program's own in folder, after removing those
+// that a print killed midway left there.
+int NewTemporary(const std::string& folder, mode_t mode, std::string& path) {
+    own_temp::RemoveStale(folder, "print");
+    int fd = own_temp::Create(folder, "print", path);
+    if (fd >= 0) ::fchmod(fd, mode);
+    return fd;
 }
 
 }  // namespace
 
+// Notes why the PDF file at 'path' failed, with the system's reason.
+static void NoteFailure(const std::string& what, const std::string& path, int err) {
+    NotePrintFailure(what + " " + path + (err != 0 ? std::string(": ") + std::strerror(err) : "") +
+                     ".");
+}
+
 std::unique_ptr<PdfFile> PdfFile::Open(const PdfTarget& target, std::time_t when) {
     if (target.newFile) {
-        auto path = ReserveNewPdf(target.path, when);
-        if (!path) return nullptr;
-        // The reserved file is this print's own; nothing else can be behind
-        // the name, so it is opened without following a link.
-        int fd = ::open(path->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0) ::close(fd);
-            ::unlink(path->c_str());
+        std::error_code ec;
+        std::filesystem::create_directories(target.path, ec);
+        std::string temp;
+        int fd = NewTemporary(target.path, NewFileMode(), temp);
+        if (fd < 0) {
+            NoteFailure("no new PDF file can be made in the folder", target.path, errno);
             return nullptr;
         }
-        return std::unique_ptr<PdfFile>(new PdfFile(fd, *path, *path));
+        auto file = std::unique_ptr<PdfFile>(new PdfFile(fd, temp, {}));
+        file->folder_ = target.path;
+        file->when_ = when;
+        return file;
     }
     mode_t mode = 0;
     auto final = NamedFile(target.path, mode);
-    if (!final) return nullptr;
-    std::string temp = FolderOf(*final) + "/." + NameOf(*final) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    ::fchmod(fd, mode);
+    if (!final) {
+        NotePrintFailure("the PDF file " + target.path + " is no regular file to write.");
+        return nullptr;
+    }
+    std::string temp;
+    int fd = NewTemporary(FolderOf(*final), mode, temp);
+    if (fd < 0) {
+        NoteFailure("no file can be made in the folder", FolderOf(*final), errno);
+        return nullptr;
+    }
     return std::unique_ptr<PdfFile>(new PdfFile(fd, temp, *final));
 }
 
@@ -78,9 +98,10 @@ qint64 PdfFile::Output::writeData(const char* data, qint64 len) {
     while (!failed_ && done < len) {
         ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(len - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
+        if (n <= 0) {
             failed_ = true;
-        else
+            error_ = n < 0 ? errno : ENOSPC;
+        } else
             done += n;
     }
     total_ += done;
@@ -103,6 +124,7 @@ bool PdfFile::healthy() const {
 
 bool PdfFile::finish() {
     if (!healthy()) {
+        if (out_.failed()) NoteFailure("writing the PDF file failed:", final_, out_.error());
         discard();
         return false;
     }
@@ -113,9 +135,22 @@ bool PdfFile::finish() {
     // The disk may refuse the data only when it is written out.
     whole = ::fsync(fd_) == 0 && whole;
     whole = ::close(fd_) == 0 && whole;
+    int err = whole ? 0 : errno;
     fd_ = -1;
-    if (whole && written_ != final_) whole = ::rename(written_.c_str(), final_.c_str()) == 0;
+    if (whole && !folder_.empty()) {
+        auto placed = PlaceNewPdf(written_, folder_, when_);
+        whole = placed.has_value();
+        if (whole)
+            final_ = *placed;
+        else
+            err = errno;
+    } else if (whole) {
+        whole = ::rename(written_.c_str(), final_.c_str()) == 0;
+        if (!whole) err = errno;
+    }
     if (!whole) {
+        NoteFailure("the PDF file could not be written whole:", final_.empty() ? folder_ : final_,
+                    err);
         discard();
         return false;
     }

@@ -3,10 +3,12 @@
 // and leaves nothing behind: the incomplete file is removed, and an earlier
 // file of the same name is never touched.
 //
-// A named file is written beside its final place under a temporary name and
-// takes that place only once it is complete, so a failed print leaves an
-// earlier file of that name as it was. A new file in a folder is reserved
-// under its own name (pdf_output.h) and removed when the print fails. The
+// Every document is written under a hidden temporary name of the program's
+// own (".glimmora-print-PID-XXXXXX") beside its final place and takes that
+// place only once it is complete, so a failed print leaves an earlier file of
+// that name as it was, and a new file in a folder appears under its name
+// (pdf_output.h) only when whole. A print removes the temporary files there
+// that a print killed midway left (of a process that is gone). The
 // name must be a regular file or not exist yet: a FIFO, a device or a folder
 // is refused at once, without opening it, so that nothing waits on it.
 //
@@ -35,7 +37,7 @@ class PdfFile {
 
     // Where the PDF writer writes.
     QIODevice* device() { return &out_; }
-    // Where the finished PDF is (or will be).
+    // Where the finished PDF is (for a named file: will be).
     const std::string& path() const { return final_; }
     // False once a write has failed or the file has been given up.
     bool healthy() const;
@@ -54,6 +56,7 @@ class PdfFile {
       public:
         explicit Output(int fd) : fd_(fd) {}
         bool failed() const { return failed_; }
+        int error() const { return error_; }  // the system's error of the failed write
         qint64 total() const { return total_; }
 
       protected:
@@ -63,14 +66,17 @@ class PdfFile {
       private:
         int fd_;
         bool failed_ = false;
+        int error_ = 0;
         qint64 total_ = 0;  // bytes handed over and written
     };
 
     PdfFile(int fd, std::string written, std::string final);
 
     int fd_;
-    std::string written_;  // the file being written
-    std::string final_;    // its place once complete (the same for a new file)
+    std::string written_;   // the file being written
+    std::string final_;     // its place once complete (named at the end for a new file)
+    std::string folder_;    // the folder of a new file
+    std::time_t when_ = 0;  // the time a new file is named after
     Output out_;
     bool done_ = false;
 };

@@ -1,6 +1,7 @@
 #include "gdi/pdf_output.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include "core/ascii_case.h"
 
 namespace gdi {
-namespace {}  // namespace
 
 std::optional<PdfTarget> PdfTargetFor(std::string_view driver, std::string_view port) {
     if (StartsWithNoCase(port, "PDF:")) {
@@ -38,9 +38,8 @@ std::string DocumentsFolder() {
     return std::string(home ? home : "") + "/Documents";
 }
 
-std::optional<std::string> ReserveNewPdf(const std::string& folder, std::time_t when) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+std::optional<std::string> PlaceNewPdf(const std::string& written, const std::string& folder,
+                                       std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[64];
@@ -50,11 +49,16 @@ std::optional<std::string> ReserveNewPdf(const std::string& folder, std::time_t 
     base += stamp;
     for (int n = 1; n < 10000; ++n) {
         std::string path = base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".pdf";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        // A second name for the file, which fails where the name is taken;
+        // where the file system has no links, a rename that never replaces.
+        int done = ::link(written.c_str(), path.c_str());
+        if (done == 0) {
+            ::unlink(written.c_str());
             return path;
         }
+        if (errno != EEXIST)
+            done = ::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+        if (done == 0) return path;
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;

@@ -8,7 +8,9 @@
 //   "PDF" with any other port
 // A new file is named after the time of the print, "Glimmora 2026-12-20
 // 20.15.03.pdf", with " (2)", " (3)" ... added when that name is taken, so an
-// earlier print is never overwritten. The folder is created when missing.
+// earlier print is never overwritten. The folder is created when missing. The
+// document is written under a hidden temporary name in the folder first
+// (pdf_file.h) and takes its name only when whole.
 #pragma once
 
 #include <ctime>
@@ -29,9 +31,10 @@ std::optional<PdfTarget> PdfTargetFor(std::string_view driver, std::string_view 
 // $XDG_DOCUMENTS_DIR, else the desktop's documents folder, else ~/Documents.
 std::string DocumentsFolder();
 
-// Creates a new empty file in folder named after the time, never one that
-// exists already, and gives its path; nothing when the folder cannot be
-// created or written.
-std::optional<std::string> ReserveNewPdf(const std::string& folder, std::time_t when);
+// Gives the whole file written (a file of folder) the new name in folder
+// made from the time, never one that exists already, and gives that name's
+// path; nothing when no name can be taken (written is then left as it is).
+std::optional<std::string> PlaceNewPdf(const std::string& written, const std::string& folder,
+                                       std::time_t when);
 
 }  // namespace gdi

@@ -15,6 +15,7 @@
 #include "core/cp1252.h"
 #include "gdi/pdf_file.h"
 #include "gdi/pdf_page.h"
+#include "gdi/print_failure.h"
 #include "gdi/print_report.h"
 #include "gdi/qt_app.h"
 #include "gdi/queue_printer.h"
@@ -146,6 +147,9 @@ class QtPrinterDevice : public Device {
             begun = painter_.begin(queue_->paintDevice());
         }
         if (!begun) {
+            if (queue_)
+                NotePrintFailure("the printer queue " + queue_->name().toStdString() +
+                                 " does not take the document.");
             DropFile();
             return SP_ERROR;
         }
@@ -260,7 +264,10 @@ std::unique_ptr<Device> MakeQueueDevice(const std::string& queue) {
     EnsureGuiApplication();
     if (queue.empty()) return nullptr;
     std::unique_ptr<QueuePrinter> printer = OpenQueuePrinter(FromCp1252(queue));
-    if (!printer) return nullptr;
+    if (!printer) {
+        NotePrintFailure("there is no printer queue " + cp1252::ToUtf8(queue) + ".");
+        return nullptr;
+    }
     return std::make_unique<QtPrinterDevice>(std::move(printer));
 }
 

@@ -98,6 +98,19 @@ int GetWindowText(HWND window, char* buf, int size) {
     return CopyOut(window->caption, buf, size);
 }
 
+BOOL EnableDlgItem(HWND dialog, int id, BOOL enable) {
+    if (!IsRunningDialog(dialog)) return FALSE;
+    Control* c = dialog->control(id);
+    if (!c) return FALSE;
+    const bool enabled = enable != FALSE;
+    if (c->enabled == enabled) return TRUE;
+    c->enabled = enabled;
+    CurrentDriver().controlChanged(dialog, *c);
+    WriteEnabled(dialog, *c);
+    if (!enabled && dialog->focusId == id) SetFocusTo(dialog, 0);
+    return TRUE;
+}
+
 BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
     Control* c = FindControl(dialog, id);
     if (!c) return FALSE;

@@ -166,6 +166,11 @@ bool IsDialogKey(Input::Kind kind) {
 int DefaultButtonShown(HWND dialog) {
     const Control* focused = dialog->control(dialog->focusId);
     if (IsPushButton(focused) && focused->enabled) return focused->id;
+    return DefaultButton(dialog);
+}
+
+int DefaultButton(HWND dialog) {
+    if (dialog->defId != 0 && IsPushButton(dialog->control(dialog->defId))) return dialog->defId;
     for (const Control& c : dialog->controls)
         if (IsPushButton(&c) && c.tmpl && (c.tmpl->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             return c.id;

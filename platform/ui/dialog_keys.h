@@ -17,8 +17,8 @@
 //   focus on a push button or on no control it is a mnemonic: the enabled push
 //   button whose '&' marks that character is clicked.
 // - The default button's heavy border: on the focused push button, else on the
-//   dialog's default button (the one with BS_DEFPUSHBUTTON, else the push
-//   button IDOK), else on none.
+//   dialog's default button (the one DM_SETDEFID chose, else the one with
+//   BS_DEFPUSHBUTTON, else the push button IDOK), else on none.
 #pragma once
 
 #include "ui/driver.h"
@@ -37,6 +37,8 @@ bool TakesFocus(const Control& control);
 
 // The id of the push button drawn with the default button's border now, 0 for none.
 int DefaultButtonShown(HWND dialog);
+// The dialog's default button while no push button has the focus, 0 for none.
+int DefaultButton(HWND dialog);
 
 // Items of a list box that one page shows (at least 1): as the driver draws
 // the list, else its height without the border in lines of the dialog font.

@@ -194,18 +194,38 @@ LRESULT SendToDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     return handled;
 }
 
+// While a focus change notifies the dialog's procedure, a new default button
+// is shown with the new focus, in one "focus" event.
+static HWND focusMoving = nullptr;
+
 void SetFocusTo(HWND dialog, int id) {
     if (dialog->focusId == id) return;
     dialog->focusId = id;
+    Control* c = dialog->control(id);
+    if (c && c->kind == ControlKind::Edit && c->editable() &&
+        !(c->tmpl && (c->tmpl->style & ES_MULTILINE)))
+        // A one-line box that gets the focus has its whole text selected, so
+        // that typing replaces it.
+        SetEditSelection(dialog, *c, 0, static_cast<int>(c->text.size()));
+    if (c && (c->kind == ControlKind::Edit || c->kind == ControlKind::ListBox)) {
+        HWND outer = focusMoving;
+        focusMoving = dialog;
+        Command(dialog, id, c->kind == ControlKind::Edit ? EN_SETFOCUS : LBN_SETFOCUS);
+        focusMoving = outer;
+        if (!IsRunningDialog(dialog) || dialog->focusId != id) return;  // moved on meanwhile
+    }
     CurrentDriver().focusChanged(dialog);
     if (dialog->shown) WriteFocus(dialog);
-    Control* c = dialog->control(id);
-    if (!c || c->kind != ControlKind::Edit) return;
-    // A one-line box that gets the focus has its whole text selected, so
-    // that typing replaces it.
-    if (c->editable() && !(c->tmpl && (c->tmpl->style & ES_MULTILINE)))
-        SetEditSelection(dialog, *c, 0, static_cast<int>(c->text.size()));
-    Command(dialog, id, EN_SETFOCUS);
+}
+
+// DM_SETDEFID: the push button that is the default while no push button has
+// the focus; its border moves at once where the focus is elsewhere.
+void SetDefaultButton(HWND dialog, int id) {
+    const int shownBefore = DefaultButtonShown(dialog);
+    dialog->defId = id;
+    if (focusMoving == dialog || DefaultButtonShown(dialog) == shownBefore) return;
+    CurrentDriver().focusChanged(dialog);
+    if (dialog->shown) WriteFocus(dialog);
 }
 
 void SetEditSelection(HWND dialog, Control& c, int start, int end) {
@@ -264,6 +284,10 @@ void HandleInput(const Input& in) {
             // push button, else the dialog's default button; without one it
             // is the OK command all the same.
             int shown = DefaultButtonShown(w);
+            if (const Control* button = w->control(shown); button && !button->enabled) {
+                MessageBeep(0);  // a disabled default button is not pressed
+                return;
+            }
             Command(w, shown != 0 ? shown : IDOK, BN_CLICKED);
             return;
         }
@@ -399,6 +423,21 @@ BOOL PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!IsRunningDialog(window)) return FALSE;
     Queue().push_back(MSG{window, msg, wParam, lParam});
     return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!IsRunningDialog(window)) return 0;
+    switch (msg) {
+        case DM_GETDEFID: {
+            int id = DefaultButton(window);
+            return id != 0 ? MAKELPARAM(static_cast<WORD>(id), DC_HASDEFID) : 0;
+        }
+        case DM_SETDEFID:
+            SetDefaultButton(window, static_cast<int>(wParam));
+            return TRUE;
+        default:
+            return SendToDialog(window, msg, wParam, lParam);
+    }
 }
 
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {

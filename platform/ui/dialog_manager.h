@@ -29,8 +29,13 @@ LRESULT SendToDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 void HandleInput(const Input& input);
 
 // Moves the focus to a control of the dialog (0: none) and tells the driver;
-// an edit control that gets the focus notifies EN_SETFOCUS.
+// an edit control that gets the focus notifies EN_SETFOCUS, a list box
+// LBN_SETFOCUS, before the driver and the transcript learn of the new focus
+// (and of the default button that the procedure chose meanwhile).
 void SetFocusTo(HWND dialog, int id);
+
+// DM_SETDEFID: makes push button 'id' the dialog's default button.
+void SetDefaultButton(HWND dialog, int id);
 
 // Sets the selection of an edit control (characters of its text, kept within
 // it), tells the driver and writes "textsel" when it changed.
@@ -69,6 +74,8 @@ void WriteDialogEnded(HWND dialog);
 void WriteTextSelection(HWND dialog, const Control& control);
 void WriteListItems(HWND dialog, const Control& control);
 void WriteFocus(HWND dialog);
+// "enable" when a control of a shown dialog is enabled or disabled.
+void WriteEnabled(HWND dialog, const Control& control);
 // "selchange" when a list box's selection changes in a shown dialog.
 void WriteSelectionChanged(HWND dialog, const Control& list);
 // "focus" when the focus moves to another button of a message box (no template,

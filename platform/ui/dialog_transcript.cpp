@@ -1,6 +1,8 @@
 // The transcript events of dialogs: "dialog" when a dialog is first shown,
 // with its place and every control, and "enddialog" when it ends;
-// "textsel" when an edit box's selection changes; "focus" (with the push
+// "textsel" when an edit box's selection changes; "enable" when a control is
+// enabled or disabled (the dialog event marks a disabled control with
+// "enabled": false); "focus" (with the push
 // button that has the default border), "selchange" and "items" when the
 // focus, a list box's selection or its items change in a dialog that is shown.
 #include <string>
@@ -38,6 +40,7 @@ std::string ControlJson(const Control& c) {
         j += ",\"items\":" + ItemsJson(c);
         j += ",\"sel\":" + std::to_string(c.selection);
     }
+    if (!c.enabled) j += ",\"enabled\":false";
     return j + "}";
 }
 
@@ -105,6 +108,15 @@ void WriteFocus(HWND dialog) {
     else
         ev.null("default");
     ev.emit();
+}
+
+void WriteEnabled(HWND dialog, const Control& c) {
+    if (!transcript::Enabled() || !dialog->shown) return;
+    transcript::Event("enable")
+        .text("template", TemplateName(dialog))
+        .number("id", c.id)
+        .boolean("enabled", c.enabled)
+        .emit();
 }
 
 void WriteSelectionChanged(HWND dialog, const Control& list) {

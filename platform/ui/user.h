@@ -35,10 +35,18 @@ inline constexpr LRESULT LB_ERR = -1;
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
 
+// Messages to a dialog (SendMessage): DM_GETDEFID gives the default push
+// button's id in the low word and DC_HASDEFID in the high word (0 when the
+// dialog has none); DM_SETDEFID makes the push button wParam the default.
+inline constexpr UINT DM_GETDEFID = 0x0400;
+inline constexpr UINT DM_SETDEFID = 0x0401;
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
 // Notification codes, in the high word of WM_COMMAND's lParam.
 inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD LBN_SETFOCUS = 4;  // sent whatever the list box's style
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_CHANGE = 0x0300;
 
@@ -83,6 +91,9 @@ int GetWindowText(HWND window, char* buf, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 int GetDlgItemText(HWND dialog, int id, char* buf, int size);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
+// A message to a running dialog: DM_GETDEFID and DM_SETDEFID are the dialog
+// manager's, any other goes to the dialog's procedure. 0 for another window.
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 BOOL PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
@@ -98,6 +109,11 @@ BOOL IsWindowEnabled(HWND window);
 
 // The state of a modifier key while a key is handled: negative when it is down.
 short GetKeyState(WPARAM virtualKey);
+// Enables or disables a control of the dialog (as EnableWindow does for its
+// window); a disabled control takes no input. The focus leaves a control that
+// is disabled, for no control. FALSE for no such control.
+BOOL EnableDlgItem(HWND dialog, int id, BOOL enable);
+
 // The control of the dialog that has the focus (its id, 0 for none), and
 // moving the focus to one.
 int GetDlgItemFocus(HWND dialog);

@@ -46,6 +46,7 @@ struct WindowObj {
     std::vector<ui::Control> controls;
     std::vector<ui::MenuItem> windowMenu;  // items added above the window menu's Close
     int focusId = 0;                       // control with the focus, 0 for none
+    int defId = 0;  // the default push button set by DM_SETDEFID, 0: the template's
     bool enabled = true;
     bool shown = false;
     bool ended = false;

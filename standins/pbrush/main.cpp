@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/command_line.h"
 #include "core/cp1252.h"
@@ -19,6 +20,7 @@
 #include "core/transcript.h"
 #include "media/pcx_picture.h"
 #include "picture_window.h"
+#include "viewer/resources/embedded_files.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    // The program icon of the reader's windows, built into this program.
+    for (std::size_t i = 0; i < kEmbeddedFileCount; ++i)
+        if (std::string_view(kEmbeddedFiles[i].name) == "ICON_1")
+            pbrush::UseWindowIcon(kEmbeddedFiles[i].data, kEmbeddedFiles[i].size);
     bool shownOk = pbrush::ShowPicture(
         *loaded.picture, shown, [&](SDL_Renderer*) { PictureEvent(name, path, *loaded.picture); },
         error);

@@ -1,5 +1,7 @@
 #include "picture_window.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -61,6 +63,16 @@ bool IsCloseRequest(const SDL_Event& e, Uint32 windowId) {
     return false;
 }
 
+namespace {
+const unsigned char* iconData = nullptr;
+std::size_t iconSize = 0;
+}  // namespace
+
+void UseWindowIcon(const unsigned char* data, std::size_t size) {
+    iconData = data;
+    iconSize = size;
+}
+
 bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
                  const std::function<void(SDL_Renderer*)>& firstFrame, std::string& error) {
     const int pw = picture.surface->w, ph = picture.surface->h;
@@ -77,6 +89,13 @@ bool ShowPicture(const Picture& picture, const std::string& titleUtf8,
         return false;
     }
     SDL_SetWindowMinimumSize(window.get(), 16, 16);
+    if (iconData && iconSize > 0) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(iconData, static_cast<int>(iconSize))) {
+            SurfacePtr icon(IMG_LoadICO_RW(rw));
+            SDL_RWclose(rw);
+            if (icon) SDL_SetWindowIcon(window.get(), icon.get());
+        }
+    }
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) {

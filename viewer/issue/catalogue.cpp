@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/ctl3d.h"
@@ -144,6 +145,14 @@ bool FileExists(std::string_view name) {
 
 void StopWithMissingFile(std::string_view name) {
     std::string caption(name);
+    // The box names the file alone; standard error also says where it was
+    // looked for and how to learn what else the issue lacks.
+    char folder[4096];
+    const char* where = ::getcwd(folder, sizeof folder) ? folder : ".";
+    std::fprintf(stderr,
+                 "glimview: the file %s does not exist in the issue folder %s; glimmora check "
+                 "%s lists every file the issue lacks\n",
+                 caption.c_str(), where, where);
     MessageBox(nullptr, "The above file does not exist!", caption.c_str(), MB_OK);
     Ctl3dUnregister(ProgramInstance());
     Halt(0);

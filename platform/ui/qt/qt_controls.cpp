@@ -14,6 +14,7 @@
 #include <map>
 
 #include "ui/icons.h"
+#include "ui/qt/qt_classic_style.h"
 #include "ui/qt/qt_icon.h"
 #include "ui/qt/qt_text.h"
 
@@ -61,8 +62,9 @@ void SetItems(QListWidget* list, const std::vector<std::string>& items,
         list->addItem(DisplayText(items[i]));
 }
 
-// A push button that draws the default button's heavy black border: a black
-// frame round the button while it is the one that Enter presses.
+// A push button that draws the default button's heavy border in a style
+// other than the classic one (which draws its own): a black frame round the
+// button while it is the one that Enter presses.
 class PushButtonWidget : public QPushButton {
   public:
     using QPushButton::QPushButton;
@@ -70,7 +72,7 @@ class PushButtonWidget : public QPushButton {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
-        if (!isDefault()) return;
+        if (!isDefault() || dynamic_cast<const ClassicStyle*>(style())) return;
         QPainter p(this);
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -84,27 +86,32 @@ FrameWidget::FrameWidget(QWidget* parent, bool black, bool look3d)
 
 void FrameWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QRect r = rect().adjusted(0, 0, -1, -1);
+    const int w = width(), h = height();
     const QPalette& pal = palette();
+    auto fill = [&](int x, int y, int fw, int fh, const QColor& c) {
+        if (fw > 0 && fh > 0) p.fillRect(QRect(x, y, fw, fh), c);
+    };
+    // A one-pixel outline of the rectangle (x, y, fw, fh).
+    auto outline = [&](int x, int y, int fw, int fh, const QColor& c) {
+        fill(x, y, fw, 1, c);
+        fill(x, y + fh - 1, fw, 1, c);
+        fill(x, y, 1, fh, c);
+        fill(x + fw - 1, y, 1, fh, c);
+    };
     if (!look3d_) {
-        p.setPen(black_ ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
-        p.drawRect(r);
+        outline(0, 0, w, h, black_ ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
         return;
     }
     if (black_) {
-        // sunken: shadow above and left, light below and right
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(pal.color(QPalette::Light));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        // sunken: shadow along the top and left, light along the bottom and right
+        fill(0, 0, w - 1, 1, pal.color(QPalette::Dark));
+        fill(0, 0, 1, h - 1, pal.color(QPalette::Dark));
+        fill(0, h - 1, w, 1, pal.color(QPalette::Light));
+        fill(w - 1, 0, 1, h, pal.color(QPalette::Light));
     } else {
-        // etched: a shadow rectangle with a light one one pixel inside it
-        p.setPen(pal.color(QPalette::Light));
-        p.drawRect(r.adjusted(1, 1, 0, 0));
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        // etched: a shadow rectangle with a light one one pixel below and right of it
+        outline(1, 1, w - 1, h - 1, pal.color(QPalette::Light));
+        outline(0, 0, w - 1, h - 1, pal.color(QPalette::Dark));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/dialog_keys.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
 
 namespace ui::qt {
@@ -154,6 +155,7 @@ DialogWindow::DialogWindow(HWND window, InputQueue& queue, bool look3d)
         }
     }
     if (look3d) ApplyClassicLook(this);
+    ScaleByWholePixels(this);
     applyCaption();
     applyGeometry();
 }
@@ -212,6 +214,17 @@ const Control* DialogWindow::mnemonicButton(char32_t c) const {
     for (const Control& control : window_->controls) {
         if (control.kind != ControlKind::PushButton || !control.enabled) continue;
         if (Mnemonic(control.text) == c) return &control;
+    }
+    return nullptr;
+}
+
+const Control* DialogWindow::labelledControl(char32_t c) const {
+    if (!c) return nullptr;
+    const auto& controls = window_->controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::Static || Mnemonic(controls[i].text) != c) continue;
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            if (TakesFocus(controls[j])) return &controls[j];
     }
     return nullptr;
 }
@@ -308,8 +321,11 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
     bool plain = typed && focusIsButtonOrNone();
     if (!alt && !plain) return false;
     const Control* button = mnemonicButton(KeyChar(event));
-    if (!button) return false;
-    return take(Input::Click, button->id);
+    if (button) return take(Input::Click, button->id);
+    // A label's mnemonic moves the focus to the control that follows it.
+    const Control* next = labelledControl(KeyChar(event));
+    if (!next) return false;
+    return take(Input::Focus, next->id);
 }
 
 bool DialogWindow::handleListMouse(QWidget* viewport, QMouseEvent* event) {

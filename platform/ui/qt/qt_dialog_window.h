@@ -45,6 +45,8 @@ class DialogWindow : public QWidget {
 
   private:
     const Control* mnemonicButton(char32_t c) const;
+    // The control that a static label with that mnemonic stands before.
+    const Control* labelledControl(char32_t c) const;
     bool focusIsButtonOrNone() const;
     bool focusIsEdit() const;
     void pushCharacters(const QString& text);

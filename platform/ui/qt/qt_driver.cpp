@@ -12,6 +12,7 @@
 #include "ui/qt/qt_application.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_dialog_window.h"
+#include "ui/qt/qt_focus_return.h"
 #include "ui/qt/qt_folder_chooser.h"
 #include "ui/qt/qt_input.h"
 #include "ui/qt/qt_look.h"
@@ -29,6 +30,7 @@ class QtDriver final : public Driver {
         filter_ = new qt::InputFilter(qApp);
         qApp->installEventFilter(filter_);
         qt::InstallAccessibility();
+        qt::ReturnOrphanedFocus();
         // Looked up and decoded when a window first shows it.
         QApplication::setWindowIcon(qt::ResourceIcon("ICON_1"));
     }

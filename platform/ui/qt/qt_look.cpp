@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 #include <cctype>
 #include <map>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "core/ascii_case.h"
+#include "ui/qt/qt_classic_style.h"
 
 namespace ui::qt {
 namespace {
@@ -75,11 +75,10 @@ QPalette ClassicPalette() {
     return p;
 }
 
-QStyle* ClassicStyle() {
+QStyle* TheClassicStyle() {
     static QStyle* style = [] {
-        QStyle* s = QStyleFactory::create(QStringLiteral("Windows"));
-        if (!s) s = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (s) s->setParent(qApp);
+        auto* s = new ClassicStyle;
+        s->setParent(qApp);
         return s;
     }();
     return style;
@@ -96,12 +95,10 @@ QFont DialogFont(std::string_view name, int points) {
 
     QFont font;
     if (EqualNoCase(name, "MS Sans Serif") || name.empty()) {
-        // The bitmap font has strikes for unscaled screens only; a scaled
-        // screen gets a sans serif outline font of the same size instead.
-        QScreen* screen = QGuiApplication::primaryScreen();
-        bool scaled = screen && screen->devicePixelRatio() != 1.0;
+        // On a scaled screen too: the windows are painted in window pixels
+        // and enlarged whole (qt_pixel_scale.h), so the strikes always fit.
         const QString& family = SansSerifFamily();
-        if (!family.isEmpty() && !scaled) {
+        if (!family.isEmpty()) {
             font = QFont(family);
             font.setStyleStrategy(QFont::PreferBitmap);
         } else {
@@ -130,7 +127,7 @@ int CharHeight(const QFont& font) {
 }
 
 void ApplyClassicLook(QWidget* window) {
-    QStyle* style = ClassicStyle();
+    QStyle* style = TheClassicStyle();
     window->setPalette(ClassicPalette());
     if (!style) return;
     window->setStyle(style);

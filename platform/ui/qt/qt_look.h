@@ -10,9 +10,9 @@ class QWidget;
 namespace ui::qt {
 
 // The font of a dialog template: "MS Sans Serif" is the bitmap font of the
-// wine fonts package when it is installed (its 13 px strike at 8 points);
-// without it, and on a scaled (high-DPI) screen, where its strikes would not
-// fit, a sans serif outline font of the same size.
+// wine fonts package when it is installed (its 13 px strike at 8 points, on
+// a scaled screen too, where the windows are enlarged by whole pixels);
+// without it a sans serif outline font of the same size.
 QFont DialogFont(std::string_view name, int points);
 
 // Pixels of 4 by 8 dialog units in a font: the average width of the letters
@@ -21,7 +21,7 @@ int AverageCharWidth(const QFont& font);
 int CharHeight(const QFont& font);
 
 // Gives a window and every widget in it the classic grey 3-D look: the
-// Windows style (3-D bevels) with the classic grey palette.
+// classic controls (qt_classic_style.h) with the classic grey palette.
 void ApplyClassicLook(QWidget* window);
 
 }  // namespace ui::qt

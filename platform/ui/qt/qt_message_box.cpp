@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstring>
 
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
 
 namespace ui::qt {
@@ -53,6 +55,11 @@ int RunMessageBox(HWND owner, const std::string& text, const char* caption, UINT
     }
     bool systemModal = (style & MB_SYSTEMMODAL) != 0;
     box.setWindowModality(parent && !systemModal ? Qt::WindowModal : Qt::ApplicationModal);
+    // The old modal frame (a window modal box would be a sheet): a caption and
+    // the window menu's Close, no minimise or maximise box, a size that the
+    // box's contents fix.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     QPushButton* yes = nullptr;
     QPushButton* ok = nullptr;
@@ -69,6 +76,8 @@ int RunMessageBox(HWND owner, const std::string& text, const char* caption, UINT
         box.setEscapeButton(ok);
     }
     if (look3d) ApplyClassicLook(&box);
+    ScaleByWholePixels(&box);
+    if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (yes) return clicked == yes ? IDYES : IDNO;

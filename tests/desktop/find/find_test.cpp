@@ -52,7 +52,8 @@ TEST(FindOnTheDesktop, FindsOpensAndStepsThroughMatchesWithKeys) {
     EXPECT_EQ(items[0].rfind("Solutions: Sunken Citadel walkthrough - ", 0), 0u) << items[0];
     EXPECT_EQ(items[1].rfind("Solutions: Sunken Citadel walkthrough (part 2) - ", 0), 0u)
         << items[1];
-    EXPECT_EQ(items[2], "Solutions: Orbital Courier level codes - Level codes for Or...");
+    // the words around the match, cut at a blank
+    EXPECT_EQ(items[2], "Solutions: Orbital Courier level codes - Level codes for...");
     EXPECT_EQ(items[3].rfind("Next issue... - ", 0), 0u) << items[3];
 
     // The third match opened with its first matching line's word selected,

@@ -29,7 +29,7 @@ std::map<HWND, DialogScript*>& Bound() {
     return b;
 }
 
-BOOL TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+BOOL TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         DialogScript* script = Starting().back();
         Starting().pop_back();
@@ -50,6 +50,8 @@ BOOL TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
                 EndDialog(dialog, 0);
             return TRUE;
         case WM_COMMAND:
+            // a list box taking the focus is no command of the user's
+            if (HIWORD(static_cast<DWORD>(lParam)) == LBN_SETFOCUS) return TRUE;
             script->commands.push_back(LOWORD(wParam));
             if (script->endOnCommand) EndDialog(dialog, LOWORD(wParam));
             return TRUE;

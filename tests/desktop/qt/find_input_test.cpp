@@ -46,6 +46,22 @@ TEST(FindInput, TypingInTheLineEditGivesTheModelEachNewText) {
     desktop::RunDialog("FIND", nullptr, script);
 }
 
+// The label's mnemonic (Alt+W of "Find &what:") takes the focus to the edit
+// box that follows it, from wherever the focus is.
+TEST(FindInput, TheLabelsMnemonicFocusesTheWords) {
+    DialogScript script;
+    script.check = [](HWND dialog) {
+        ui::SetFocusTo(dialog, 102);
+        desktop::TakeInput();
+        QTest::keyClick(Control(dialog, 102), Qt::Key_W, Qt::AltModifier);
+        std::vector<int> focus;
+        for (const Input& in : desktop::TakeInput())
+            if (in.kind == Input::Focus) focus.push_back(in.id);
+        EXPECT_EQ(focus, std::vector<int>{101});
+    };
+    desktop::RunDialog("FIND", nullptr, script);
+}
+
 TEST(FindInput, CtrlFAndF3AreKeysForTheDialog) {
     DialogScript script;
     script.check = [](HWND dialog) {

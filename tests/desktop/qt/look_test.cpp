@@ -20,6 +20,7 @@
 
 #include "core/ctl3d.h"
 #include "desktop_fixture.h"
+#include "ui/qt/qt_classic_style.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(Look, TheThreeDControlsGiveTheClassicGreyLook) {
             if (look3d) {
                 EXPECT_EQ(window->palette().color(QPalette::Button), kButtonFace);
                 EXPECT_EQ(window->palette().color(QPalette::Window), kButtonFace);
-                EXPECT_EQ(button->style()->name(), QString("windows"));
+                EXPECT_NE(dynamic_cast<const ui::qt::ClassicStyle*>(button->style()), nullptr);
                 EXPECT_EQ(button->palette().color(QPalette::Button), kButtonFace);
                 QImage shot = desktop::Screenshot(dialog, "ABOUT-3d");
                 EXPECT_EQ(shot.pixelColor(2, shot.height() - 2), kButtonFace);
@@ -56,6 +57,26 @@ TEST(Look, TheThreeDControlsGiveTheClassicGreyLook) {
         };
         desktop::RunDialog("ABOUT", nullptr, script);
         if (look3d) Ctl3dUnregister(ProgramInstance());
+    }
+}
+
+// The old modal frame: no minimise or maximise box, a size of its own.
+void ExpectModalFrame(const QWidget* window, const std::string& name) {
+    EXPECT_EQ(window->windowType(), Qt::Dialog) << name;
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowTitleHint) << name;
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << name;
+    EXPECT_EQ(window->size(), window->maximumSize()) << name;
+}
+
+TEST(Look, DialogsHaveTheModalFrame) {
+    for (const char* name :
+         {"MAIN", "ABOUT", "CATEGORY", "INTRO", "SPLITINTWO", "VIEWER", "WELCOMEANDLAST", "FIND"}) {
+        DialogScript script;
+        script.check = [name](HWND dialog) { ExpectModalFrame(desktop::WindowOf(dialog), name); };
+        desktop::RunDialog(name, nullptr, script);
     }
 }
 
@@ -256,6 +277,7 @@ TEST_P(Box, AsksOverItsOwner) {
         desktop::WhenMessageBoxIsUp([&, dialog](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), desktop::WindowOf(dialog));
             EXPECT_EQ(box->palette().color(QPalette::Button), kButtonFace);
+            ExpectModalFrame(box, c.name);
             box->grab().save(QString(SCREENSHOT_DIR "/messagebox-") + c.name + ".png");
             EXPECT_EQ(box->windowTitle(), c.title);
             EXPECT_EQ(box->text(), QString::fromUtf8("Text \xE2\x82\xAC"));

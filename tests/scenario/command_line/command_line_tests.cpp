@@ -105,6 +105,36 @@ TEST(CommandLine, HelpersWithoutOneFileSayTheirUsage) {
     }
 }
 
+// A folder given to the reader is told about on standard error (glimmora
+// opens another folder's issue); the reader goes on in the current folder.
+TEST(CommandLine, TheReaderGivenAFolderSaysWhereItReads) {
+    TempIssue folder;
+    folder.write("sub/README", "x");
+    const std::string note = "the reader reads the issue in the current folder";
+    struct Case {
+        std::string arg;
+        bool told;
+    } cases[] = {
+        {folder.path() + "/sub", true},
+        {"sub", true},
+        {".", false},  // the current folder is where it reads anyway
+        {"PRETEND31", false},
+        {"sub/README", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        RunResult r = RunProgram("glimview", {c.arg}, folder.path());
+        EXPECT_EQ(r.err.find(note) != std::string::npos, c.told) << r.err;
+        if (c.told) {
+            EXPECT_NE(r.err.find("glimmora " + c.arg + " opens the issue in that folder"),
+                      std::string::npos)
+                << r.err;
+        }
+        // the reading went on in the current folder, which holds no issue
+        EXPECT_FALSE(r.transcript.trail("messagebox INTRO.TXT").empty()) << r.transcriptText;
+    }
+}
+
 // An option the launcher does not have is a folder that is not there; the
 // message says where the options are listed, on standard error and in the box.
 TEST(CommandLine, TheLauncherPointsAnUnknownOptionToItsHelp) {

@@ -2,7 +2,9 @@
 // missing or unusable, the exit codes of the command, and a full issue of
 // twelve categories of sixty articles.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -135,6 +137,118 @@ TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
             << name << ":\n"
             << run.err;
     EXPECT_NE(ReadFile(out.file("site/index.html")).find("track-2.mod"), std::string::npos);
+}
+
+TEST(ExportMissingFiles, ACatalogueLeadingOutOfTheIssueIsSaidInWords) {
+    TempIssue root;
+    fs::create_directories(root.file("issue"));
+    TempIssue issueFiles;
+    WriteSmallIssue(issueFiles);
+    fs::copy(issueFiles.path(), root.file("issue"), fs::copy_options::recursive);
+    fs::rename(root.file("issue/GLIMMORA.CFG"), root.file("OUTSIDE.CFG"));
+    fs::create_symlink(root.file("OUTSIDE.CFG"), root.file("issue/GLIMMORA.CFG"));
+    TempIssue out;
+    ExportRun run = RunExport({root.file("issue"), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("GLIMMORA.CFG leads out of the issue folder"), std::string::npos)
+        << run.err;
+    EXPECT_EQ((run.out + run.err).find("Runtime error"), std::string::npos) << run.err;
+}
+
+// An export killed while it writes a page leaves a temporary file in the
+// site's folder; the next run with --force removes it, and only it.
+TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    std::string text;
+    for (int n = 0; n < 200; ++n) text += std::string(100, 'x') + "\r\n";
+    issue.write("ONE.TXT", text);
+    TempIssue out;
+    fs::create_directories(out.file("site"));
+    out.write("site/notes.txt", "the user's own");
+    out.write("site/.glimmora-export-notes", "the user's own too");
+
+    ExportRun killed = RunExport({"--force", issue.path(), out.file("site")}, "", 60, [] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit limit{8000, 8000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_EQ(killed.exitCode, 128 + SIGXFSZ) << killed.err;
+    auto temporary = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : FilesOf(out.file("site")))
+            if (name.rfind(".glimmora-export-", 0) == 0) names.insert(name);
+        names.erase(".glimmora-export-notes");
+        return names;
+    };
+    ASSERT_FALSE(temporary().empty()) << "the kill left no temporary file";
+
+    ExportRun again = RunExport({"--force", issue.path(), out.file("site")}, "");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(temporary(), std::set<std::string>{});
+    EXPECT_EQ(ReadFile(out.file("site/notes.txt")), "the user's own");
+    EXPECT_EQ(ReadFile(out.file("site/.glimmora-export-notes")), "the user's own too");
+}
+
+// A track larger than the player takes (64 MiB) stays silent in the reader:
+// it is not copied, and the page says why.
+TEST(ExportMissingFiles, ATrackTooLargeForThePlayerIsNotCopied) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    fs::resize_file(issue.file("2.MOD"), (64u << 20) + 1);
+    TempIssue out;
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("2.MOD is larger than 64 MiB"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out.file("site/track-2.mod")));
+    EXPECT_TRUE(fs::exists(out.file("site/track-1.mod")));
+    const std::string index = ReadFile(out.file("site/index.html"));
+    EXPECT_EQ(index.find("track-2.mod"), std::string::npos);
+    EXPECT_NE(index.find("2.MOD <span class=\"missing\">(larger than 64 MiB"), std::string::npos)
+        << index;
+}
+
+// A picture that several articles name is decoded and written once: the
+// pages show the one PNG, and a picture that cannot be shown is reported
+// once (and noted on each of its pages).
+TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
+    TempIssue issue;
+    WriteSmallIssue(issue);
+    fs::copy_file(fs::path(GLIMMORA_SOURCE_DIR) / "examples/issue/RACING.PCX",
+                  issue.file("CAR.PCX"));
+    issue.write("BAD.PCX", "this is no picture");
+    issue.writeLines(
+        "GLIMMORA.CFG",
+        {"Pictures", "",        "_01Pictures", "$PCX",      "X.TXT",   "",    "*",      "Car",
+         "CAR.PCX",  "NUL",     "*",           "Car again", "car.pcx", "NUL", "*",      "Bad",
+         "BAD.PCX",  "CAR.PCX", "*",           "Bad again", "BAD.PCX", "NUL", "$$END$$"});
+    TempIssue out;
+    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("1 picture"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(" 1 file could not be converted\n"), std::string::npos) << run.err;
+    auto items =
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+    ASSERT_EQ(items.size(), 4u);
+    auto pngOf = [&](const std::string& page) {
+        for (const std::string& link : LinksOf(ReadFile(out.file("site/" + page))))
+            if (fs::path(link).extension() == ".png") return link;
+        return std::string();
+    };
+    const std::string png = pngOf(items[0][0]);
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(pngOf(items[1][0]), png);
+    EXPECT_EQ(pngOf(items[2][2]), png);
+    int pngs = 0;
+    for (const std::string& name : FilesOf(out.file("site")))
+        if (fs::path(name).extension() == ".png") ++pngs;
+    EXPECT_EQ(pngs, 1);
+    for (const std::string& page : {items[2][1], items[3][0]})
+        EXPECT_NE(ReadFile(out.file("site/" + page)).find("BAD.PCX cannot be shown"),
+                  std::string::npos)
+            << page;
 }
 
 // The reader opens the last of two articles of one title whichever is
@@ -309,12 +423,25 @@ TEST(ExportCommand, ExitCodes) {
          [&](const TempIssue& o, const ExportRun& r) {
              EXPECT_FALSE(fs::exists(site(o)));
              EXPECT_NE(r.err.find("Usage: glimmora export"), std::string::npos) << r.err;
+             EXPECT_NE(r.err.find("there is no option --fast."), std::string::npos) << r.err;
          }},
         {"no output folder",
          [&](const TempIssue&, const TempIssue&, std::string&) {
              return std::vector<std::string>{};
          },
          2, nullptr},
+        {"an issue alone: the output folder is what is missing",
+         [&](const TempIssue& i, const TempIssue& o, std::string& cwd) {
+             WriteSmallIssue(i);
+             cwd = o.path();  // no issue here
+             return std::vector<std::string>{i.path()};
+         },
+         2,
+         [&](const TempIssue& o, const ExportRun& r) {
+             EXPECT_NE(r.err.find("no output folder was given"), std::string::npos) << r.err;
+             EXPECT_EQ(r.err.find("holds no Glimmora issue"), std::string::npos) << r.err;
+             EXPECT_TRUE(fs::is_empty(o.path()));
+         }},
         {"an output folder that holds something",
          [&](const TempIssue& i, const TempIssue& o, std::string&) {
              WriteSmallIssue(i);
@@ -447,7 +574,7 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     }
     const std::size_t texts = 10 * (60 + 6);  // ten categories of texts, six two-part articles each
     EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2 + 1);  // the last one: About
-    EXPECT_EQ(pngs, 60u);
+    EXPECT_EQ(pngs, 1u);  // the sixty shots are one picture, written once
 
     // Every text page holds what the reader's loader makes of its file.
     ReaderBlocks blocks;

@@ -9,12 +9,13 @@
 namespace fs = std::filesystem;
 
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
-                    int timeoutSeconds) {
+                    int timeoutSeconds, const std::function<void()>& beforeExec) {
     ProgramSpec spec;
     spec.argv = {std::string(GLIMMORA_BIN_DIR) + "/glimmora", "export"};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     spec.cwd = cwd;
     spec.timeoutSeconds = timeoutSeconds;
+    spec.beforeExec = beforeExec;
     ProgramEnd end = RunProgram(spec);
     return ExportRun{end.exitCode, std::move(end.out), std::move(end.err)};
 }

@@ -3,6 +3,7 @@
 // blocks as a browser reads it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,9 +15,10 @@ struct ExportRun {
     std::string err;    // standard error
 };
 
-// Runs the build's glimmora with "export" and args in cwd.
+// Runs the build's glimmora with "export" and args in cwd; beforeExec runs in
+// the child right before the program starts (resource limits).
 ExportRun RunExport(const std::vector<std::string>& args, const std::string& cwd,
-                    int timeoutSeconds = 120);
+                    int timeoutSeconds = 120, const std::function<void()>& beforeExec = {});
 
 // What tidy says of a page: empty when it is valid HTML.
 std::string Tidy(const std::string& path);

@@ -139,16 +139,20 @@ HostileCase ShowOnlyEmpty(std::string row, const std::string& name) {
 }
 
 // An intro page whose file is not there ends the reader with the run-time
-// error box, code 2.
+// error box, code 2, and the box's line on standard error names the file.
 HostileCase IntroFails(std::string row, const std::string& name) {
-    return HostileCase{std::move(row),
-                       [=](HostileWorld& w) {
-                           ArrangeOneCategory(w, "$INTRO", name, "ART.TXT",
-                                              "key enter\npress 201\nanswer ok\n");
-                       },
-                       2,
-                       {"dialog MAIN", "messagebox : Runtime error 002 at ", "exit 2"},
-                       NothingFromOutside};
+    return HostileCase{
+        std::move(row),
+        [=](HostileWorld& w) {
+            ArrangeOneCategory(w, "$INTRO", name, "ART.TXT", "key enter\npress 201\nanswer ok\n");
+        },
+        2,
+        {"dialog MAIN", "messagebox : Runtime error 002 at ", "exit 2"},
+        [name](const HostileWorld& w, const RunResult& r) {
+            NothingFromOutside(w, r);
+            EXPECT_NE(r.err.find("glimview: Runtime error 002 at "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(". The file " + name + " "), std::string::npos) << r.err;
+        }};
 }
 
 // A file inside the issue opens in the text viewer with its text.

@@ -50,6 +50,15 @@ void LimitFileSize() {
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// The number of lines of standard error that hold the text.
+int LinesWith(const std::string& text, const std::string& part) {
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos) ++n;
+    return n;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -80,7 +89,17 @@ HostileCase PrintCase(std::string name, std::string port, std::function<void(Hos
             w.run.script = std::string(kPrintWelcome) + "answer ok\n";
             if (more) more(w);
         },
-        exitCode, trail, check};
+        exitCode, trail,
+        [exitCode, check](const HostileWorld& w, const RunResult& r) {
+            // A failed print also says on standard error, in the run-time
+            // error's one line, which printer failed and the device's reason.
+            if (exitCode == 232) {
+                EXPECT_EQ(LinesWith(r.err, "Runtime error 232 at "), 1) << r.err;
+                EXPECT_EQ(LinesWith(r.err, ". Printing on the printer Out,PDF,"), 1) << r.err;
+                EXPECT_EQ(LinesWith(r.err, " failed: "), 1) << r.err;
+            }
+            if (check) check(w, r);
+        }};
 }
 
 std::vector<HostileCase> PrintFailureRows() {
@@ -266,15 +285,6 @@ HostileCase TrackCase(std::string name, std::function<void(HostileWorld&)> makeF
         {}};
 }
 
-// The number of lines of standard error that hold the text.
-int LinesWith(const std::string& text, const std::string& part) {
-    int n = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(part) != std::string::npos) ++n;
-    return n;
-}
-
 // glimview with a profile that cannot be used: it is ignored with one
 // warning, and the reader prints on the script driver's recording printer.
 HostileCase ProfileCase(std::string name, std::function<std::string(HostileWorld&)> profile,
@@ -439,9 +449,13 @@ INSTANTIATE_TEST_SUITE_P(SpecialFiles, HostileIssue, testing::ValuesIn(SpecialFi
 
 // A desktop program started where no display can be opened: one line on
 // standard error, exit code 1, and nothing else done (no file tested, no music
-// started: the issue folder is empty, and no other event is written).
+// started: the issue folder is empty, and no other event is written; the
+// launcher writes no "start").
 HostileCase NoDisplayCase(std::string name, std::string program,
                           std::map<std::string, std::string> env, std::string tried) {
+    std::vector<std::string> trail{"error cannot open a display: " + tried, "exit 1"};
+    if (program != "glimmora") trail.insert(trail.begin(), "start");
+    const std::size_t events = trail.size();
     return HostileCase{std::move(name),
                        [program, env](HostileWorld& w) {
                            w.run.program = program;
@@ -452,10 +466,9 @@ HostileCase NoDisplayCase(std::string name, std::string program,
                                         {"SDL_VIDEODRIVER", ""}};
                            for (auto& [k, v] : env) w.run.env[k] = v;
                        },
-                       1,
-                       {"start", "error cannot open a display: " + tried, "exit 1"},
-                       [](const HostileWorld&, const RunResult& r) {
-                           EXPECT_EQ(r.transcript.events.size(), 3u) << r.transcriptText;
+                       1, trail,
+                       [events](const HostileWorld&, const RunResult& r) {
+                           EXPECT_EQ(r.transcript.events.size(), events) << r.transcriptText;
                            EXPECT_EQ(LineCount(r.err), 1) << r.err;
                            EXPECT_EQ(LinesWith(r.err, "GLIMMORA_DRIVER=script"), 1);
                        }};
@@ -471,6 +484,10 @@ std::vector<HostileCase> NoDisplayRows() {
                       {{"WAYLAND_DISPLAY", "glimmora-no-compositor"}},
                       "WAYLAND_DISPLAY=\"glimmora-no-compositor\" names no Wayland compositor"),
         NoDisplayCase("ViewerOnXChosenWithoutDisplay", "glimview", {{"QT_QPA_PLATFORM", "xcb"}},
+                      "DISPLAY is not set (QT_QPA_PLATFORM=xcb)"),
+        NoDisplayCase("LauncherWithAnXDisplayOfNoServer", "glimmora", {{"DISPLAY", ":9173"}},
+                      "DISPLAY=\":9173\" names no X server that answers"),
+        NoDisplayCase("LauncherOnXChosenWithoutDisplay", "glimmora", {{"QT_QPA_PLATFORM", "xcb"}},
                       "DISPLAY is not set (QT_QPA_PLATFORM=xcb)"),
         NoDisplayCase("PictureProgramWithoutDisplayVariables", "pbrush", {},
                       "neither DISPLAY nor WAYLAND_DISPLAY is set"),

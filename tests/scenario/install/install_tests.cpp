@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/program_run.h"
@@ -119,8 +120,9 @@ TEST_F(Installed, ProgramsDesktopEntryAndIconAreInTheirPlaces) {
     }
 }
 
-// On a real X display (Xvfb) the reader's dialogs and the picture program's
-// window carry the window class that the desktop entry names. The server must
+// On a real X display (Xvfb) the reader's dialogs, the picture program's
+// window and the launcher's folder chooser carry the window class that the
+// desktop entry names, and one program icon, the same on each. The server must
 // not reset when its last client leaves (each xdotool, the reader's own test
 // of the display): a client that connects during the reset is turned away.
 TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
@@ -143,14 +145,20 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
     std::ofstream(script) << "cd '" << issue << "'\n"
                           << "'" << bin("glimview") << "' & reader=$!\n"
                           << "'" << helper("pbrush") << "' RACING.PCX & picture=$!\n"
+                          << "(cd '" << root_.path() << "' && exec '" << bin("glimmora")
+                          << "') & chooser=$!\n"
                           << "for i in $(seq 300); do\n"
                           << "  n=$(xdotool search --onlyvisible --class '^" << wmClass
                           << "$' 2>/dev/null | wc -l)\n"
-                          << "  [ \"$n\" -ge 2 ] && break; sleep 0.1\n"
+                          << "  [ \"$n\" -ge 3 ] && break; sleep 0.1\n"
                           << "done\n"
-                          << "xdotool search --onlyvisible --class '^" << wmClass
-                          << "$' getwindowname %@\n"
-                          << "kill $reader $picture\n";
+                          << "for w in $(xdotool search --onlyvisible --class '^" << wmClass
+                          << "$'); do\n"
+                          << "  echo \"window $(xdotool getwindowname $w)\"\n"
+                          << "  echo \"icon $(xprop -id $w _NET_WM_ICON | md5sum)\"\n"
+                          << "  xprop -id $w _NET_WM_ICON | head -1\n"
+                          << "done\n"
+                          << "kill $reader $picture $chooser\n";
     int rc = Shell(
         "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
         "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
@@ -161,8 +169,65 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
             script + "' 2>/dev/null",
         out);
     EXPECT_EQ(rc, 0) << out;
-    EXPECT_NE(out.find("Welcome to this issue..."), std::string::npos) << out;
-    EXPECT_NE(out.find("RACING.PCX"), std::string::npos) << out;
+    EXPECT_NE(out.find("window Welcome to this issue..."), std::string::npos) << out;
+    EXPECT_NE(out.find("window RACING.PCX"), std::string::npos) << out;
+    std::set<std::string> icons;
+    int windows = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window ", 0) == 0) ++windows;
+        if (line.rfind("icon ", 0) == 0) icons.insert(line);
+    }
+    EXPECT_GE(windows, 3) << out;  // the chooser too
+    EXPECT_EQ(icons.size(), 1u) << out;
+    EXPECT_EQ(out.find("not found"), std::string::npos) << "a window without an icon\n" << out;
+    EXPECT_NE(out.find("Icon (32 x 32)"), std::string::npos) << out;
+}
+
+// On an X display without a window manager, the reader's dialog takes the
+// keyboard again once the picture window that had it has closed: Enter then
+// ends the welcome text and the main menu comes.
+TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
+    std::string out;
+    if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
+    const std::string issue = sampleIssue();
+    const std::string runtime = root_.file("xruntime");
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
+    const std::string script = root_.file("focus.sh");
+    auto waitFor = [](const std::string& name) {
+        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
+               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
+    };
+    std::ofstream(script) << "cd '" << issue << "'\n"
+                          << "'" << bin("glimview") << "' & reader=$!\n"
+                          << waitFor("^Welcome") << "'" << helper("pbrush")
+                          << "' RACING.PCX & picture=$!\n"
+                          << waitFor("^RACING.PCX$") << "sleep 0.3\n"
+                          << "echo \"picture has $(xdotool getwindowfocus getwindowname)\"\n"
+                          << "xdotool key Escape\n"
+                          << "wait $picture\n"
+                          << "sleep 1\n"
+                          << "echo \"then $(xdotool getwindowfocus getwindowname 2>&1)\"\n"
+                          << "xdotool key Return\n"
+                          << waitFor("^Glimmora - ")
+                          << "xdotool search --onlyvisible --name '^Glimmora - ' getwindowname\n"
+                          << "kill $reader\n";
+    int rc = Shell(
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
+        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
+            root_.file("x.ini") +
+            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
+            "'" +
+            script + "' 2>/dev/null",
+        out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("picture has RACING.PCX"), std::string::npos) << out;
+    EXPECT_NE(out.find("then Welcome to this issue..."), std::string::npos) << out;
+    EXPECT_NE(out.find("\nGlimmora - Issue"), std::string::npos) << "Enter was lost\n" << out;
 }
 
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {

@@ -1,9 +1,13 @@
 // "glimmora check": a small issue broken in one way each, the sample issue,
 // a folder that is no issue, and the mending of Unix line ends.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "tests/support/scenario.h"
@@ -58,6 +62,19 @@ RunResult Check(const std::string& folder, std::vector<std::string> extra = {}) 
     return s.run();
 }
 
+// Every name in the folder, hidden ones too.
+std::set<std::string> FilesOf(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::string WithCrLfFor(const std::string& unixText) {
+    std::string out;
+    for (char c : unixText) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -72,8 +89,18 @@ TEST(Check, TheSampleIssueAndTheSmallIssueAreClean) {
         SCOPED_TRACE(folder);
         RunResult r = Check(folder);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        EXPECT_EQ(r.out, "");
+        // one line that says so
+        EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+        EXPECT_NE(r.out.find("No problems found"), std::string::npos) << r.out;
     }
+}
+
+TEST(Check, AnUnknownOptionIsNamed) {
+    RunResult r = Check(kSample.string(), {"--fix"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("there is no option --fix."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: glimmora check"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(Check, EachBrokenIssueGivesItsOneProblem) {
@@ -149,6 +176,24 @@ TEST(Check, EachBrokenIssueGivesItsOneProblem) {
         {"a picture the picture program refuses",
          [](SmallIssue& i) { i.files["PIC.PCX"] = "not a picture"; }, "PIC.PCX:0",
          "the picture program refuses it"},
+        {"a picture that asks for endless work",
+         [](SmallIssue& i) {
+             // 8 x 16384 pixels in four planes, 32767 bytes a plane line.
+             std::string pcx(128, '\0');
+             for (auto [at, v] : {std::pair{0, 0x0A},
+                                  {1, 5},
+                                  {2, 1},
+                                  {3, 1},
+                                  {8, 7},
+                                  {10, 0xFF},
+                                  {11, 0x3F},
+                                  {65, 4},
+                                  {66, 0xFF},
+                                  {67, 0x7F}})
+                 pcx[at] = static_cast<char>(v);
+             i.files["PIC.PCX"] = pcx + std::string("\xC0\x00", 2);
+         },
+         "PIC.PCX:0", "line length of 32767 bytes does not fit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,12 +243,13 @@ TEST(Check, FixLineEndsMendsUnixTextsAndKeepsTheOldOnes) {
     EXPECT_EQ(ReadFile(dir.file("EXIT.TXT")), untouched);
     EXPECT_FALSE(fs::exists(dir.file("EXIT.TXT.orig")));
     EXPECT_EQ(ReadFile(dir.file("GLIMMORA.CFG")), catalogue);
-    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 4u) << r.out;  // three files mended, then clean
 
     // Mended once, the issue is clean; a second run changes nothing.
     RunResult again = Check(dir.path(), {"--fix-line-ends"});
     EXPECT_EQ(again.exitCode, 0) << again.out;
-    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(Lines(again.out).size(), 1u) << again.out;
+    EXPECT_NE(again.out.find("No problems found"), std::string::npos) << again.out;
     EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), unixText);
 }
 
@@ -218,6 +264,158 @@ TEST(Check, AnOrigFileIsNeverReplaced) {
     EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), "an older copy");
     EXPECT_EQ(ReadFile(dir.file("ART.TXT")), "One\nTwo\n");
     EXPECT_NE(r.err.find("ART.TXT"), std::string::npos) << r.err;
+}
+
+// The copy that an older, interrupted run left (the text itself, or its
+// start) is no reason to stop: the mend is done and the copy made whole.
+TEST(Check, AnOrigFileOfTheTextOrItsStartIsMadeWhole) {
+    for (const char* orig : {"One\nTwo\n", "One\nT", ""}) {
+        SCOPED_TRACE(orig);
+        TempIssue dir;
+        SmallIssue().writeTo(dir);
+        dir.write("ART.TXT", "One\nTwo\n");
+        dir.write("ART.TXT.orig", orig);
+        RunResult r = Check(dir.path(), {"--fix-line-ends"});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(ReadFile(dir.file("ART.TXT")), "One\r\nTwo\r\n");
+        EXPECT_EQ(ReadFile(dir.file("ART.TXT.orig")), "One\nTwo\n");
+    }
+}
+
+// A text, a link in place of the catalogue or of a text, or a subfolder:
+// --fix-line-ends mends only regular files inside the issue, and leaves a
+// link as it is, with its target.
+TEST(Check, FixLineEndsLeavesLinksAlone) {
+    const std::string unixText = "Out\nside\n";
+    struct Case {
+        const char* name;
+        const char* link;    // the issue file that is a link
+        bool outside;        // to a file outside the issue, else to one inside
+        const char* phrase;  // part of what check says
+    } cases[] = {
+        {"the catalogue, to a file outside", "GLIMMORA.CFG", true,
+         "GLIMMORA.CFG leads out of the issue folder"},
+        {"a text, to a file inside", "ART.TXT", false, "ART.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempIssue root;
+        fs::create_directories(root.file("issue"));
+        TempIssue issueFiles;
+        SmallIssue().writeTo(issueFiles);
+        fs::copy(issueFiles.path(), root.file("issue"), fs::copy_options::recursive);
+        const std::string issue = root.file("issue");
+        const std::string target = c.outside ? root.file("OUT.TXT") : issue + "/REAL.TXT";
+        std::string text = unixText;
+        if (std::string(c.link) == "GLIMMORA.CFG")
+            for (char ch : ReadFile(issue + "/GLIMMORA.CFG"))
+                if (ch != '\r') text += ch;
+        root.write(fs::relative(target, root.path()).string(), text);
+        fs::remove(issue + "/" + c.link);
+        fs::create_symlink(target, issue + "/" + c.link);
+
+        RunResult r = Check(issue, {"--fix-line-ends"});
+        EXPECT_NE(r.exitCode, 0) << r.out << r.err;
+        EXPECT_TRUE(fs::is_symlink(issue + "/" + c.link));
+        EXPECT_EQ(fs::read_symlink(issue + "/" + c.link), target);
+        EXPECT_EQ(ReadFile(target), text);
+        EXPECT_FALSE(fs::exists(issue + "/" + c.link + ".orig"));
+        EXPECT_NE((r.out + r.err).find(c.phrase), std::string::npos) << r.out << r.err;
+        EXPECT_EQ((r.out + r.err).find("Runtime error"), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST(Check, FixLineEndsKeepsAMakersFilesOfItsOwnNames) {
+    TempIssue dir;
+    SmallIssue small;
+    small.writeTo(dir);
+    dir.write("ART.TXT", "One\nTwo\n");
+    dir.write("ART.TXT.new", "the maker's new text");
+    RunResult r = Check(dir.path(), {"--fix-line-ends"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(ReadFile(dir.file("ART.TXT")), "One\r\nTwo\r\n");
+    EXPECT_EQ(ReadFile(dir.file("ART.TXT.new")), "the maker's new text");
+}
+
+// A mend cut short (the disk full at the backup or at the mended text, or
+// the program killed while it writes) leaves the text as it was, and a
+// second run mends it; nothing of the first run is left behind.
+TEST(Check, AMendCutShortIsFinishedByTheNextRun) {
+    std::string unixText;
+    for (int n = 0; n < 800; ++n) unixText += "line\n";  // 4000 bytes, 4800 mended
+    struct Case {
+        const char* name;
+        rlim_t limit;  // the largest file the first run can write
+        bool killed;   // the write past it ends the program, else it fails
+    } cases[] = {
+        {"the disk full at the backup", 2000, false},
+        {"the disk full at the mended text", 4400, false},
+        {"killed while writing the backup", 2000, true},
+        {"killed while writing the mended text", 4400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempIssue dir;
+        SmallIssue().writeTo(dir);
+        dir.write("ART.TXT", unixText);
+        const auto before = FilesOf(dir.path());
+
+        Scenario first;
+        first.program = "glimmora";
+        first.args = {"check", "--fix-line-ends", dir.path()};
+        first.captureOutput = true;
+        first.beforeExec = [&c] {
+            ::signal(SIGXFSZ, c.killed ? SIG_DFL : SIG_IGN);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit limit{c.limit, c.limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        RunResult cut = first.run();
+        EXPECT_NE(cut.exitCode, 0) << cut.out << cut.err;
+        EXPECT_TRUE(ReadFile(dir.file("ART.TXT")) == unixText);
+
+        RunResult again = Check(dir.path(), {"--fix-line-ends"});
+        EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+        EXPECT_TRUE(ReadFile(dir.file("ART.TXT")) == WithCrLfFor(unixText));
+        EXPECT_TRUE(ReadFile(dir.file("ART.TXT.orig")) == unixText);
+        auto after = before;
+        after.insert("ART.TXT.orig");
+        EXPECT_EQ(FilesOf(dir.path()), after);
+    }
+}
+
+// A catalogue of 200 GiB (a sparse file: its issue first, then nothing but
+// zeros) is checked in the memory a small one takes, and its size is said.
+TEST(Check, AHugeCatalogueIsCheckedInLittleMemory) {
+    TempIssue dir;
+    SmallIssue().writeTo(dir);
+    const std::uintmax_t huge = 200ull << 30;
+    std::error_code ec;
+    fs::resize_file(dir.file("GLIMMORA.CFG"), huge, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 200 GiB here: " << ec.message();
+    Scenario s;
+    s.program = "glimmora";
+    s.args = {"check", dir.path()};
+    s.captureOutput = true;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves far more address space than any limit on it
+    // leaves; its own allocator is held to the same gigabyte instead.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    s.env["ASAN_OPTIONS"] =
+        std::string(options && *options ? std::string(options) + ":" : "") + "malloc_limit_mb=1024";
+#else
+    s.beforeExec = [] {
+        rlimit memory{1ull << 30, 1ull << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+    };
+#endif
+    RunResult r = s.run();
+    fs::remove(dir.file("GLIMMORA.CFG"));
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out << r.err;
+    EXPECT_EQ(lines[0].rfind("GLIMMORA.CFG:0: 214748364800 bytes", 0), 0u) << lines[0];
 }
 
 }  // namespace

@@ -183,11 +183,13 @@ TEST(Find, ListsEachTextThatHoldsTheWordsInCatalogueOrder) {
         auto lists = r.transcript.all("items");
         ASSERT_FALSE(lists.empty());
         if (!c.beep) {
-            // The first match is selected and the focus is on the list.
+            // The first match is selected and the focus is on the list,
+            // where Enter presses Open.
             EXPECT_EQ(Int(lists.back(), "sel"), 0);
             auto focus = r.transcript.all("focus");
             ASSERT_FALSE(focus.empty());
             EXPECT_EQ(Int(focus.back(), "id"), 102);
+            EXPECT_EQ(Int(focus.back(), "default"), 103);
         }
     }
 }
@@ -224,6 +226,34 @@ TEST(Find, OpensFromMainTheListTheIntroAndATextOwnedByThatDialog) {
         ExpectInOrder(r.transcript.trail(),
                       {"dialog FIND", "enddialog FIND 0", "enddialog MAIN 0"});
     }
+}
+
+// FIND labels its words; Open is disabled while no match is listed; the
+// last words typed are offered again, selected, when FIND opens.
+TEST(Find, OpenWaitsForAMatchAndTheLastWordsComeBack) {
+    FindIssue issue;
+    RunResult r = issue.run(
+        InMain("key ctrl+f\ntype zebra\nkey enter\nkey escape\n"     // no match
+               "key ctrl+f\ntype treasure\nkey enter\nkey escape\n"  // the typing replaces "zebra"
+               "key ctrl+f\nkey enter\nkey enter\nkey escape\nkey escape\n"));  // Enter: Find, Open
+    EXPECT_EQ(r.exitCode, 0) << r.transcriptText;
+    auto find = Dialogs(r, "FIND");
+    ASSERT_EQ(find.size(), 3u);
+    EXPECT_EQ(Str(ControlOf(find[0], -1), "text"), "Find &what:");
+    for (const auto& dialog : find)
+        EXPECT_FALSE(ControlOf(dialog, 103).value("enabled").toBool(true));
+    EXPECT_EQ(Str(ControlOf(find[0], 101), "text"), "");
+    EXPECT_EQ(Str(ControlOf(find[1], 101), "text"), "zebra");
+    EXPECT_EQ(Str(ControlOf(find[2], 101), "text"), "treasure");
+    // Open is enabled once by each search that listed a match, never by "zebra".
+    auto enabled = r.transcript.all("enable");
+    ASSERT_EQ(enabled.size(), 2u) << r.transcriptText;
+    for (const auto& e : enabled) {
+        EXPECT_EQ(Int(e, "id"), 103);
+        EXPECT_TRUE(e.value("enabled").toBool());
+    }
+    // the third FIND's second Enter opened the match with the focus on the list
+    EXPECT_EQ(Dialogs(r, "VIEWER").size(), 1u);
 }
 
 // The textsel events of the VIEWER, as [start, end) pairs.

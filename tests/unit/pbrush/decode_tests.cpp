@@ -232,6 +232,8 @@ TEST(Decode, DamagedFilesGiveAClearMessage) {
         {"line length too short", [] { return WithWord(Good8(), 66, 4); }, "line length"},
         {"line length negative to the decoder", [] { return WithWord(Good8(), 66, 40000); },
          "line length"},
+        {"line length far over the width's", [] { return WithWord(Good8(), 66, 60); },
+         "line length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +242,56 @@ TEST(Decode, DamagedFilesGiveAClearMessage) {
         EXPECT_FALSE(r.picture);
         EXPECT_NE(r.error.find(c.words), std::string::npos) << r.error;
     }
+}
+
+// A header with a line length that real writers give: what the width needs,
+// rounded up to an even number, or a few bytes more.
+TEST(Decode, LineLengthsThatRealWritersGiveAreTaken) {
+    struct Case {
+        int bits, width, bytesPerLine;
+    } cases[] = {{1, 13, 2}, {1, 13, 4}, {4, 33, 6}, {4, 33, 8}, {8, 17, 18}, {8, 17, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.width) + " wide, " +
+                     std::to_string(c.bytesPerLine) + " bytes a line");
+        std::string file = EncodePcx({c.width, 3, c.bits}, false, c.bytesPerLine);
+        pbrush::LoadResult r = pbrush::DecodePcx(Bytes(file));
+        ASSERT_TRUE(r.picture) << r.error;
+        EXPECT_EQ(r.picture->surface->w, c.width);
+    }
+}
+
+// 130 bytes that ask the decoder for gigabytes of lines: 8 x 16384 pixels in
+// four one-bit planes with 32767 bytes a plane line, and as data one run byte
+// that counts no bytes at all. The same run byte in a picture of a fitting
+// line length must not fill the picture either.
+std::string Bomb(int bytesPerLine) {
+    std::string s(128, '\0');
+    s[0] = 0x0A;
+    s[1] = 5;
+    s[2] = 1;
+    s[3] = 1;
+    s = WithWord(WithWord(s, 8, 7), 10, 16383);
+    s[65] = 4;
+    s = WithWord(s, 66, bytesPerLine);
+    return s + std::string("\xC0\x00", 2);
+}
+
+TEST(Decode, APictureThatAsksForEndlessWorkIsRefused) {
+    pbrush::LoadResult r = pbrush::DecodePcx(Bytes(Bomb(32767)));
+    EXPECT_FALSE(r.picture);
+    EXPECT_NE(r.error.find("line length"), std::string::npos) << r.error;
+
+    pbrush::LoadResult fitting = pbrush::DecodePcx(Bytes(Bomb(2)));
+    EXPECT_FALSE(fitting.picture);
+    EXPECT_NE(fitting.error.find("truncated"), std::string::npos) << fitting.error;
+}
+
+TEST(Decode, ADecodeOverItsBudgetOfWorkIsGivenUp) {
+    std::string file = EncodePcx({320, 200, 8});
+    pbrush::LoadResult r = pbrush::DecodePcx(Bytes(file), /*budgetSeconds=*/0);
+    EXPECT_FALSE(r.picture);
+    EXPECT_NE(r.error.find("takes too long to decode"), std::string::npos) << r.error;
+    EXPECT_TRUE(pbrush::DecodePcx(Bytes(file)).picture);
 }
 
 // Random damage anywhere in a picture: either it still decodes to the size its

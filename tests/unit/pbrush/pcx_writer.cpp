@@ -45,11 +45,12 @@ Rgb PatternColour(const PcxLayout& l, int x, int y) {
     return PaletteEntry(l.bits, static_cast<int>(p));
 }
 
-std::string EncodePcx(const PcxLayout& l, bool blankPalette) {
+std::string EncodePcx(const PcxLayout& l, bool blankPalette, int lineBytes) {
     const int bitsPerPlane = (l.bits == 1 || l.bits == 4) ? 1 : 8;
     const int planes = l.bits == 4 ? 4 : (l.bits == 24 ? 3 : 1);
     int bytesPerLine = (l.width * bitsPerPlane + 7) / 8;
     bytesPerLine += bytesPerLine & 1;
+    if (lineBytes > 0) bytesPerLine = lineBytes;
 
     std::string out(128, '\0');
     out[0] = 0x0A;

@@ -25,5 +25,6 @@ Rgb PatternColour(const PcxLayout& layout, int x, int y);
 
 // The file's bytes, run-length encoded. With blankPalette the 16-colour
 // palette in the header is left all zero (as some writers did for black and
-// white pictures).
-std::string EncodePcx(const PcxLayout& layout, bool blankPalette = false);
+// white pictures). lineBytes, when given, is the length of a plane line
+// (at least what the width needs; the rest of the line is zero).
+std::string EncodePcx(const PcxLayout& layout, bool blankPalette = false, int lineBytes = 0);

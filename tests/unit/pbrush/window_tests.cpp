@@ -2,6 +2,10 @@
 // title, and which events close it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <string>
+
 #include "media/pcx_picture.h"
 #include "pcx_writer.h"
 #include "standins/pbrush/picture_window.h"
@@ -109,6 +113,32 @@ TEST(PictureWindowEvents, EscapeQAndCloseEndTheWindow) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pbrush::IsCloseRequest(c.event, id), c.closes);
     }
+}
+
+// The manual page names every key that closes the window, and no other, in
+// its KEYS section (".B <key name>" lines).
+TEST_F(PictureWindow, TheManualPageListsTheKeysThatClose) {
+    std::ifstream in(PBRUSH_MAN_PAGE);
+    ASSERT_TRUE(in) << PBRUSH_MAN_PAGE;
+    std::set<std::string> listed;
+    bool keys = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(".SH", 0) == 0) keys = line == ".SH KEYS";
+        if (keys && line.rfind(".B ", 0) == 0) listed.insert(line.substr(3));
+    }
+    std::set<std::string> closing;
+    const Uint32 id = 7;
+    for (SDL_Keycode k = 0; k < 0x200; ++k) {
+        for (SDL_Keycode key : {k, static_cast<SDL_Keycode>(k | SDLK_SCANCODE_MASK)}) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.keysym.sym = key;
+            if (pbrush::IsCloseRequest(e, id)) closing.insert(SDL_GetKeyName(key));
+        }
+    }
+    EXPECT_FALSE(closing.empty());
+    EXPECT_EQ(listed, closing);
 }
 
 }  // namespace

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gdi/ansi.h"
 #include "gdi/default_printer.h"
 #include "gdi/device.h"
+#include "gdi/pdf_file.h"
 #include "gdi/pdf_output.h"
 #include "gdi/recording_device.h"
 
@@ -217,22 +221,74 @@ TEST(PdfOutputTest, ANewFileNeverReplacesAnEarlierPrint) {
     t.tm_sec = 3;
     t.tm_isdst = -1;
     std::time_t when = std::mktime(&t);
-    auto first = gdi::ReserveNewPdf(folder.string(), when);
+    std::filesystem::create_directories(folder);
+    auto written = [&](const char* bytes) {
+        std::string path = (folder / ".part").string();
+        std::ofstream(path) << bytes;
+        return path;
+    };
+    auto first = gdi::PlaceNewPdf(written("earlier print"), folder.string(), when);
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, (folder / "Glimmora 2026-12-20 20.15.03.pdf").string());
-    std::ofstream(*first) << "earlier print";
-    auto second = gdi::ReserveNewPdf(folder.string(), when);
+    auto second = gdi::PlaceNewPdf(written("later print"), folder.string(), when);
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, (folder / "Glimmora 2026-12-20 20.15.03 (2).pdf").string());
     std::ifstream in(*first);
     std::string kept;
     std::getline(in, kept);
     EXPECT_EQ(kept, "earlier print");
+    EXPECT_FALSE(std::filesystem::exists(folder / ".part"));
     std::filesystem::remove_all(folder.parent_path());
 }
 
+// A print into a folder is written under a hidden name of the program's own
+// and appears under its final name only when whole; the hidden files that a
+// killed print left (of a process that is gone) are removed by the next
+// print, nothing else is.
+TEST(PdfOutputTest, APrintIntoAFolderAppearsOnlyWhenWhole) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("glim-pdf-part-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    pid_t gone = ::fork();
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".glimmora-print-" + std::to_string(gone) + "-Ab12Cd";
+    for (const std::string& name :
+         {stale, std::string("notes.pdf"), std::string(".glimmora-print-notes")})
+        std::ofstream(folder / name) << "left";
+    auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+
+    auto file = gdi::PdfFile::Open(gdi::PdfTarget{folder.string(), true}, std::time(nullptr));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->device()->write("%PDF-1.4 half"), 13);
+    std::set<std::string> during = entries();
+    EXPECT_FALSE(during.count(stale)) << "the stale part is still there";
+    for (const std::string& name : during) {
+        if (name == "notes.pdf" || name == ".glimmora-print-notes") continue;
+        EXPECT_EQ(name.rfind(".glimmora-print-" + std::to_string(::getpid()) + "-", 0), 0u)
+            << name << " is there before the print is whole";
+    }
+    ASSERT_TRUE(file->finish());
+    std::set<std::string> after = entries();
+    EXPECT_EQ(after.size(), 3u);
+    EXPECT_TRUE(after.count("notes.pdf") && after.count(".glimmora-print-notes"));
+    EXPECT_EQ(std::filesystem::path(file->path()).parent_path(), folder);
+    EXPECT_TRUE(after.count(std::filesystem::path(file->path()).filename().string()));
+    std::ifstream in(file->path());
+    std::string whole;
+    std::getline(in, whole);
+    EXPECT_EQ(whole, "%PDF-1.4 half");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PdfOutputTest, AFolderThatCannotBeMadeGivesNoFile) {
-    EXPECT_FALSE(gdi::ReserveNewPdf("/proc/no-such-folder", std::time(nullptr)));
+    EXPECT_FALSE(
+        gdi::PdfFile::Open(gdi::PdfTarget{"/proc/no-such-folder", true}, std::time(nullptr)));
 }
 
 TEST(DefaultPrinterTest, AnswersOnlyForTheWindowsDevice) {

@@ -96,6 +96,8 @@ TEST_P(DialogKeys, MoveFocusAndSelection) {
                 SendDlgItemMessage(d, 20, LB_SETCURSEL, 0, 0);
                 return c.initSetsFocus;
             case WM_COMMAND:
+                // the focus notification of the list is not what these keys press
+                if (HIWORD(static_cast<DWORD>(l)) == LBN_SETFOCUS) return TRUE;
                 commands.push_back(std::to_string(LOWORD(w)) + " " +
                                    std::to_string(HIWORD(static_cast<DWORD>(l))));
                 return TRUE;

@@ -86,7 +86,7 @@ const RuleCase kRules[] = {
     {"EnterWithTheListFocusedIsOk",
      "T1",
      "select 20 1\nkey enter",
-     {"init", "cmd 20 1 f20", "cmd 1 0 f20"},
+     {"init", "cmd 20 4 f20", "cmd 20 1 f20", "cmd 1 0 f20"},
      1},
     {"EscapeIsCancel", "T1", "key escape", {"init", "cmd 2 0 f11"}, 2},
     {"ClickMovesTheFocusFirst",
@@ -127,7 +127,7 @@ const RuleCase kRules[] = {
     {"DoubleClickSelectsThenNotifiesAndThePostComesAfter",
      "T1",
      "dblclick 20 2",
-     {"init", "cmd 20 1 f20", "cmd 20 2 f20", "posted", "cmd 77 0 f20", "sel 2"},
+     {"init", "cmd 20 4 f20", "cmd 20 1 f20", "cmd 20 2 f20", "posted", "cmd 77 0 f20", "sel 2"},
      77},
 };
 
@@ -279,3 +279,90 @@ TEST(DialogManager, TemplateNamesAreFoundRegardlessOfCase) {
 }
 
 }  // namespace
+
+// A procedure moves the default button with DM_SETDEFID: while list box 20
+// has the focus, button 12 is the default (or 13, which is disabled, in the
+// second case); elsewhere the template's, which T1 has none of.
+struct DefaultCase {
+    const char* name;
+    int listDefault;
+    const char* script;
+    std::vector<std::string> focus;  // "id/default" of each focus event
+    std::vector<std::string> log;    // commands, and DM_GETDEFID's answers
+    int result;
+};
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DefaultButton : public testing::TestWithParam<DefaultCase> {};
+
+TEST_P(DefaultButton, FollowsTheFocusAndTheProcedure) {
+    const DefaultCase& c = GetParam();
+    logged.clear();
+    UseScript(c.script);
+    SetProc([&c](HWND d, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (msg == WM_INITDIALOG) {
+            for (const char* item : {"a", "b"})
+                SendDlgItemMessage(d, 20, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            logged.push_back("defid " + std::to_string(SendMessage(d, DM_GETDEFID, 0, 0)));
+            return TRUE;
+        }
+        if (msg == WM_CLOSE) {
+            EndDialog(d, 99);
+            return TRUE;
+        }
+        if (msg != WM_COMMAND) return FALSE;
+        const int id = LOWORD(wParam);
+        const WORD code = HIWORD(static_cast<DWORD>(lParam));
+        if (id == 20 && code == LBN_SETFOCUS) {
+            SendMessage(d, DM_SETDEFID, static_cast<WPARAM>(c.listDefault), 0);
+            auto answer = static_cast<DWORD>(SendMessage(d, DM_GETDEFID, 0, 0));
+            logged.push_back("defid " + std::to_string(LOWORD(answer)) +
+                             (HIWORD(answer) == DC_HASDEFID ? " has" : " none"));
+            return TRUE;
+        }
+        if (id == 20) return TRUE;  // selection changes
+        logged.push_back("cmd " + std::to_string(id));
+        if (id != 11) EndDialog(d, id);
+        return TRUE;
+    });
+    uitest::TranscriptMark mark;
+    EXPECT_EQ(RunDialog("T1"), c.result);
+    std::vector<std::string> focus;
+    for (const auto& e : mark.events("focus")) {
+        auto def = e.value("default");
+        focus.push_back(std::to_string(e.value("id").toInt()) + "/" +
+                        (def.isNull() ? std::string("-") : std::to_string(def.toInt())));
+    }
+    EXPECT_EQ(focus, c.focus);
+    EXPECT_EQ(logged, c.log);
+    EXPECT_EQ(mark.events("beep").size(), c.listDefault == 13 ? 1u : 0u);
+}
+
+const DefaultCase kDefaults[] = {
+    // Enter on the list presses the button the procedure chose; on a push
+    // button, that button.
+    {"EnterOnTheListPressesTheChosenButton",
+     12,
+     "press 11\nselect 20 1\nkey enter",
+     {"20/12"},
+     {"defid 0", "cmd 11", "defid 12 has", "cmd 12"},
+     12},
+    {"APushButtonWithTheFocusIsTheDefaultStill",
+     12,
+     "select 20 1\nkey tab\nkey enter",
+     {"20/12", "2/2"},
+     {"defid 0", "defid 12 has", "cmd 2"},
+     2},
+    // A disabled default button is not pressed: Enter beeps.
+    {"ADisabledDefaultIsNotPressed",
+     13,
+     "select 20 0\nkey enter\npress 12",
+     {"20/13", "12/12"},
+     {"defid 0", "defid 13 has", "cmd 12"},
+     12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DefaultButton, testing::ValuesIn(kDefaults),
+                         [](const auto& info) { return std::string(info.param.name); });

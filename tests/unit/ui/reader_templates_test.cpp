@@ -44,7 +44,7 @@ const Shape kShapes[] = {
     {"VIEWER", 18, 18, 270, 160, 3, "\"Title\"", "MS Sans Serif"},
     {"WELCOMEANDLAST", 19, 17, 270, 167, 10, "\"Welcome to / goodbye from Glimmora, Issue XX\"",
      "MS SANS SERIF"},
-    {"FIND", 18, 18, 260, 146, 5, "Find in this issue", "MS Sans Serif"},
+    {"FIND", 18, 18, 260, 146, 6, "Find in this issue", "MS Sans Serif"},
 };
 
 class ReaderTemplate : public testing::TestWithParam<Shape> {};
@@ -115,13 +115,15 @@ const Spot kSpots[] = {
     {"WELCOMEANDLAST", 9, -1,
      "Some of the above information may not be relevant to the Windows version...", K::Static, 126,
      128, 140, 17, kCentred},
-    // FIND: the words, the default button, the matches (a tab stop), Open, Cancel.
-    {"FIND", 0, 101, "", K::Edit, 4, 6, 198, 12, ui::ES_LEFT | ui::WS_BORDER | ui::WS_TABSTOP},
-    {"FIND", 1, 1, "&Find", K::PushButton, 208, 5, 48, 14, ui::BS_DEFPUSHBUTTON | ui::WS_TABSTOP},
-    {"FIND", 2, 102, "", K::ListBox, 4, 24, 252, 98,
+    // FIND: the label and the words, the default button, the matches (a tab
+    // stop), Open, Cancel.
+    {"FIND", 0, -1, "Find &what:", K::Static, 4, 8, 40, 8, ui::SS_LEFT},
+    {"FIND", 1, 101, "", K::Edit, 46, 6, 156, 12, ui::ES_LEFT | ui::WS_BORDER | ui::WS_TABSTOP},
+    {"FIND", 2, 1, "&Find", K::PushButton, 208, 5, 48, 14, ui::BS_DEFPUSHBUTTON | ui::WS_TABSTOP},
+    {"FIND", 3, 102, "", K::ListBox, 4, 24, 252, 98,
      ui::LBS_NOTIFY | ui::WS_BORDER | ui::WS_VSCROLL | ui::WS_TABSTOP},
-    {"FIND", 3, 103, "&Open", K::PushButton, 80, 127, 48, 14, kButton},
-    {"FIND", 4, 2, "&Cancel", K::PushButton, 134, 127, 48, 14, kButton},
+    {"FIND", 4, 103, "&Open", K::PushButton, 80, 127, 48, 14, kButton},
+    {"FIND", 5, 2, "&Cancel", K::PushButton, 134, 127, 48, 14, kButton},
 };
 
 TEST(ReaderTemplates, SpotChecks) {

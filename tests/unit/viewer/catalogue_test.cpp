@@ -206,7 +206,12 @@ TEST_F(CatalogueDeathTest, MissingFilesStopAtTheFirstOne) {
                 ScopedCwd cwd(dir.path());
                 ReadCatalogue();
             },
-            ::testing::ExitedWithCode(0), "^" + c.caption + ": The above file does not exist!")
+            // the line that names the file and the folder, then the box
+            ::testing::ExitedWithCode(0),
+            "^glimview: the file " + c.caption + " does not exist in the issue folder " +
+                dir.path() + "; glimmora check " + dir.path() +
+                " lists every file the issue lacks\n" + c.caption +
+                ": The above file does not exist!")
             << c.caption;
     }
 }

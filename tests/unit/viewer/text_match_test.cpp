@@ -105,6 +105,41 @@ TEST(TextMatch, NextAndPreviousMatchGoOnFromTheSelectionAndRound) {
 
 // The search over a file's bytes tries many places at once: a word is found
 // at every place of a long line, in either case, and a near miss nowhere.
+// The words around a match that a list item shows: cut at blanks, with
+// "..." where the line goes on, never more than the room.
+TEST(TextMatch, AnExcerptShowsTheWordsAroundTheMatch) {
+    struct Case {
+        const char* name;
+        std::string line;
+        const char* words;
+        std::size_t room;
+        std::string shown;
+    } cases[] = {
+        {"a line that fits is whole", "The castle gate", "gate", 20, "The castle gate"},
+        {"a match at the start: cut at the end only",
+         "Level codes for Orbital Courier, all twelve stages", "level", 24, "Level codes for..."},
+        {"a match at the end: cut at the start only",
+         "All the codes of the game are listed here, with the last level", "level", 24,
+         "...with the last level"},
+        {"a match in the middle: cut on both sides",
+         "Lots of words come first and then the treasure lies below the stairs of the keep",
+         "treasure", 30, "...the treasure lies below..."},
+        {"words in any order span the match", "one two three four five six seven eight nine",
+         "six four", 24, "...four five six..."},
+        {"a match longer than the room starts at the match",
+         "xx supercalifragilisticexpialidocious yy", "supercalifragilisticexpialidocious", 20,
+         "...supercalifragi..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t start = 0, end = 0;
+        ASSERT_TRUE(LineHoldsWords(c.line, SplitWords(c.words), start, end));
+        std::string shown = MatchExcerpt(c.line, start, end, c.room);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size(), c.room);
+    }
+}
+
 TEST(TextMatch, FindsAWordAtEveryPlaceOfALongLine) {
     const ShownTextRules rules{255, kArticleBufferSize - 1};
     for (const char* word : {"QuEtZaL", "\xC9t\xE9", "x"}) {

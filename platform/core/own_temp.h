@@ -1,0 +1,26 @@
+// Temporary files that a program makes beside the file it writes, under names
+// no file of an issue or of a user can hold: ".glimmora-WHAT-PID-XXXXXX",
+// made unique with mkstemp. The process id in the name tells a later run
+// which of them a process left behind that is gone (killed midway); those,
+// and only those, are removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace own_temp {
+
+// Creates a new empty file (mode 0600) in folder for what ("mend",
+// "print", "export"); gives its open descriptor and sets path, or -1 with
+// errno set.
+int Create(const std::string& folder, std::string_view what, std::string& path);
+
+// Whether name (a file name, no folder) is a temporary file of what made
+// by a process that no longer runs.
+bool Stale(std::string_view name, std::string_view what);
+
+// Removes the stale temporary files of what in folder (regular files only);
+// gives how many were removed.
+int RemoveStale(const std::string& folder, std::string_view what);
+
+}  // namespace own_temp
