@@ -168,13 +168,14 @@ TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
     out.write("site/notes.txt", "the user's own");
     out.write("site/.glimmora-export-notes", "the user's own too");
 
-    ExportRun killed = RunExport({"--force", issue.path(), out.file("site")}, "", 60, [] {
-        ::signal(SIGXFSZ, SIG_DFL);
-        rlimit none{0, 0};
-        ::setrlimit(RLIMIT_CORE, &none);
-        rlimit limit{8000, 8000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    ExportRun killed =
+        RunExport({"--no-audio", "--force", issue.path(), out.file("site")}, "", 60, [] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit limit{8000, 8000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     ASSERT_EQ(killed.exitCode, 128 + SIGXFSZ) << killed.err;
     auto temporary = [&] {
         std::set<std::string> names;
@@ -185,7 +186,7 @@ TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
     };
     ASSERT_FALSE(temporary().empty()) << "the kill left no temporary file";
 
-    ExportRun again = RunExport({"--force", issue.path(), out.file("site")}, "");
+    ExportRun again = RunExport({"--no-audio", "--force", issue.path(), out.file("site")}, "");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(temporary(), std::set<std::string>{});
     EXPECT_EQ(ReadFile(out.file("site/notes.txt")), "the user's own");
@@ -199,7 +200,7 @@ TEST(ExportMissingFiles, ATrackTooLargeForThePlayerIsNotCopied) {
     WriteSmallIssue(issue);
     fs::resize_file(issue.file("2.MOD"), (64u << 20) + 1);
     TempIssue out;
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("2.MOD is larger than 64 MiB"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out.file("site/track-2.mod")));
@@ -225,12 +226,12 @@ TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
          "CAR.PCX",  "NUL",     "*",           "Car again", "car.pcx", "NUL", "*",      "Bad",
          "BAD.PCX",  "CAR.PCX", "*",           "Bad again", "BAD.PCX", "NUL", "$$END$$"});
     TempIssue out;
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.out.find("1 picture"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(" 1 file could not be converted\n"), std::string::npos) << run.err;
     auto items =
-        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"thumbnails\">");
     ASSERT_EQ(items.size(), 4u);
     auto pngOf = [&](const std::string& page) {
         for (const std::string& link : LinksOf(ReadFile(out.file("site/" + page))))
@@ -243,7 +244,7 @@ TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
     EXPECT_EQ(pngOf(items[2][2]), png);
     int pngs = 0;
     for (const std::string& name : FilesOf(out.file("site")))
-        if (fs::path(name).extension() == ".png") ++pngs;
+        if (name.rfind("picture-", 0) == 0) ++pngs;  // not the banner's icons
     EXPECT_EQ(pngs, 1);
     for (const std::string& page : {items[2][1], items[3][0]})
         EXPECT_NE(ReadFile(out.file("site/" + page)).find("BAD.PCX cannot be shown"),
@@ -574,7 +575,7 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     }
     const std::size_t texts = 10 * (60 + 6);  // ten categories of texts, six two-part articles each
     EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2 + 1);  // the last one: About
-    EXPECT_EQ(pngs, 1u);  // the sixty shots are one picture, written once
+    EXPECT_EQ(pngs, 1u);                            // the sixty shots are one picture, written once
 
     // Every text page holds what the reader's loader makes of its file.
     ReaderBlocks blocks;
