@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/issue_file.h"
 #include "export/export_output.h"
 #include "export/export_picture.h"
 #include "media/pcx_picture.h"
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     site::OutputFolder site;
     std::string error;
     if (!site.Open(dir + "/site", true, error)) std::abort();
-    site::PictureResult r = site::WritePicturePng(pcx, "FUZZ.PCX", site, "fuzz.png");
+    site::PictureResult r = site::WritePicturePng(
+        issue_file::Open(pcx, issue_file::Scope::Anywhere), "FUZZ.PCX", site, "fuzz.png");
     if (r.written) {
         if (r.width < 1 || r.height < 1 || r.width > pbrush::kMaxSide ||
             r.height > pbrush::kMaxSide)
