@@ -9,8 +9,7 @@
 
 #include "check_issue.h"
 #include "check_line_ends.h"
-#include "core/file_lookup.h"
-#include "core/regular_file.h"
+#include "core/issue_file.h"
 #include "launcher/launch_plan.h"
 #include "launcher/tool_messages.h"
 
@@ -41,12 +40,6 @@ int Usage(const std::string& option = "") {
     return kNoIssue;
 }
 
-// The start of the file, enough to tell its line ends (a file too large to
-// mend is refused by the mending).
-std::string StartOf(const std::string& path) {
-    return regular_file::Read(path, kLargestMend, /*keepStart=*/true).bytes;
-}
-
 // Mends the line ends of the issue's text files; gives whether all went well.
 // A catalogue with Unix line ends names its articles only once it is mended,
 // so the files are looked for again after each pass that mended one.
@@ -56,8 +49,13 @@ bool FixLineEnds() {
     for (bool again = true; again;) {
         again = false;
         for (const std::string& name : IssueTextFiles()) {
-            std::string path = ResolveIssueFile(name);
-            if (!tried.insert(path).second || !ShapeOf(StartOf(path)).unixLineEnds()) continue;
+            issue_file::File file = issue_file::Open(name);
+            const std::string path = file.path();
+            // The start of the file tells its line ends (a file too large to
+            // mend is refused by the mending).
+            if (!tried.insert(path).second ||
+                !ShapeOf(file.ReadAll(kLargestMend, /*keepStart=*/true).bytes).unixLineEnds())
+                continue;
             if (std::string why = MendLineEnds(path); !why.empty()) {
                 std::fprintf(stderr, "glimmora: %s: line ends not mended: %s\n", path.c_str(),
                              why.c_str());

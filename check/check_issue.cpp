@@ -11,21 +11,20 @@
 #include "core/cp1252.h"
 #include "core/file_lookup.h"
 #include "core/io_error.h"
+#include "core/issue_file.h"
 #include "core/regular_file.h"
-#include "core/text_file.h"
 #include "launcher/launch_plan.h"
 #include "viewer/issue/article_text.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/catalogue_walk.h"
 #include "viewer/issue/intro_lines.h"
 #include "viewer/issue/issue_files.h"
 
 namespace launcher {
 namespace {
 
-constexpr const char* kCatalogue = "GLIMMORA.CFG";
-constexpr std::string_view kEndLine = "$$END$$";
-constexpr const char* kRequiredTexts[] = {"INTRO.TXT", "EXIT.TXT"};
-constexpr const char* kTracks[] = {"1.MOD", "2.MOD", "3.MOD"};
+// The required files that are shown as texts.
+constexpr const char* kRequiredTexts[] = {kWelcomeFile, kFarewellFile};
 
 constexpr std::size_t kTitleRoom = decltype(CategoryRecord::title)::capacity();
 constexpr std::size_t kArticleTitleRoom = decltype(ArticleRecord::title)::capacity();
@@ -65,7 +64,7 @@ bool IsBareName(std::string_view name) {
 // not there or no regular file gives no bytes.
 regular_file::Contents ReadIssueFile(
     std::string_view name, std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
-    return regular_file::Read(ResolveIssueFile(name), maxBytes);
+    return issue_file::Open(name).ReadAll(maxBytes);
 }
 
 // Blanks (spaces and tabs) off both ends, letters in capitals.
@@ -78,141 +77,81 @@ std::string Normalised(std::string_view line) {
     return s;
 }
 
-// Walks the catalogue with the reader's own line reading, in the steps the
-// reader takes, and notes what each line will do.
-class CatalogueWalk {
+// The check's observer of the catalogue walk: notes what each line will do,
+// and which texts and pictures the reader will show.
+class CatalogueReport : public CatalogueObserver {
   public:
-    explicit CatalogueWalk(std::vector<Problem>& problems) : problems_(problems) {}
-
-    void run() {
-        file_.Assign(kCatalogue);
-        file_.Reset();
-        if (failed()) return;
-        read();  // the issue's title
-        int category = 0;
-        for (;;) {
-            read();
-            bool dataEnded = false;
-            while (line_.empty()) {
-                if (atEnd()) {
-                    dataEnded = true;
-                    break;
-                }
-                read();
-            }
-            if (failed()) return;
-            if (dataEnded) {
-                std::uint64_t size = 0;
-                add(static_cast<int>(std::min<std::size_t>(
-                        ShapeOfFile(ResolveIssueFile(kCatalogue), 0, kNoLimit, size).lines,
-                        std::numeric_limits<int>::max())),
-                    "no $$END$$ line: the reader takes the end of the file for it");
-                break;
-            }
-            if (line_[0] == '_') {
-                ++category;
-                readBlock(category);
-                if (failed()) return;
-                if (!line_.empty() && line_[0] == '_')
-                    add(number_,
-                        "a category line right after the last article of a block: the reader "
-                        "discards it and loses that category (put an empty line before it)");
-            }
-            if (line_ == kEndLine) {
-                endLine_ = number_;
-                break;
-            }
-        }
-        file_.Close();
-        io::TakeResult();
-    }
+    explicit CatalogueReport(std::vector<Problem>& problems) : problems_(problems) {}
 
     const std::vector<TextUseOf>& texts() const { return texts_; }
     const std::vector<std::string>& pictures() const { return pictures_; }
     // The line of $$END$$, where the reader stops reading; 0 without one.
     int endLine() const { return endLine_; }
 
+    void OnCategory(int line, int category, std::string_view title) override {
+        category_ = category;
+        if (title.size() > kTitleRoom)
+            add(line, "category title of " + std::to_string(title.size()) +
+                          " characters: the reader cuts it to " + std::to_string(kTitleRoom) +
+                          ", " + Quoted(title.substr(0, kTitleRoom)));
+    }
+    void OnDroppedCategory(int line, int category, std::string_view title) override {
+        add(line, "category " + std::to_string(category) + " " + Quoted(title) +
+                      ": the reader has room for " + std::to_string(kCategoryCount) +
+                      " categories and drops it");
+    }
+    void OnKind(int line, std::string_view text, CategoryKind kind) override {
+        kind_ = kind;
+        if (kind != CategoryKind::None) return;
+        std::string near = Normalised(text);
+        for (const KindLine& k : kKindLines)
+            if (near == k.text)
+                add(line, "kind line " + Quoted(text) + " differs from " + std::string(k.text) +
+                              " only in case or blanks: the reader shows the category as a "
+                              "plain list of articles");
+    }
+    void OnArticle(int line, int, std::string_view title) override {
+        if (title.size() > kArticleTitleRoom)
+            add(line, "article title of " + std::to_string(title.size()) +
+                          " characters: the reader cuts it to " +
+                          std::to_string(kArticleTitleRoom) + ", " +
+                          Quoted(title.substr(0, kArticleTitleRoom)));
+    }
+    void OnDroppedArticles(int line) override {
+        add(line, "articles past the " + std::to_string(kMaxArticles) + "th of category " +
+                      std::to_string(category_) + ": the reader has room for " +
+                      std::to_string(kMaxArticles) + " and drops them");
+    }
+    void OnFile(int line, FileRole role, std::string_view name) override {
+        if (role == FileRole::NoSecondPart) return;
+        if (role == FileRole::CategoryFile) {
+            if (kind_ == CategoryKind::ShowOnly || kind_ == CategoryKind::Intro)
+                categoryFileNamed(std::string(name), line);
+            return;
+        }
+        articleFileNamed(std::string(name), line);
+    }
+    void OnDroppedLine(int line, std::string_view) override {
+        add(line,
+            "a category line right after the last article of a block: the reader "
+            "discards it and loses that category (put an empty line before it)");
+    }
+    void OnEndLine(int line) override { endLine_ = line; }
+    void OnMissingEnd() override {
+        std::uint64_t size = 0;
+        add(static_cast<int>(std::min<std::size_t>(
+                ShapeOfFile(ResolveIssueFile(kCatalogueFile), 0, kNoLimit, size).lines,
+                std::numeric_limits<int>::max())),
+            "no $$END$$ line: the reader takes the end of the file for it");
+    }
+    void OnReadFailed(int line) override {
+        add(line, "cannot be read (error " + std::to_string(io::TakeResult()) +
+                      "): the reader ends with its run-time error box");
+    }
+
   private:
-    void read() {
-        file_.ReadLn(line_);
-        ++number_;
-    }
-    bool atEnd() { return file_.Eof(); }
-    bool failed() {
-        if (io::Pending() == 0) return false;
-        add(number_ > 0 ? number_ : 0, "cannot be read (error " + std::to_string(io::TakeResult()) +
-                                           "): the reader ends with its run-time error box");
-        return true;
-    }
     void add(int line, std::string what) {
-        problems_.push_back({DiskName(kCatalogue), line, std::move(what)});
-    }
-
-    void readBlock(int category) {
-        const bool kept = category <= kCategoryCount;
-        const int categoryLine = number_;
-        std::string title(line_.view().substr(std::min<std::size_t>(3, line_.size())));
-        if (!kept) {
-            add(categoryLine, "category " + std::to_string(category) + " " + Quoted(title) +
-                                  ": the reader has room for " + std::to_string(kCategoryCount) +
-                                  " categories and drops it");
-        } else if (title.size() > kTitleRoom) {
-            add(categoryLine, "category title of " + std::to_string(title.size()) +
-                                  " characters: the reader cuts it to " +
-                                  std::to_string(kTitleRoom) + ", " +
-                                  Quoted(title.substr(0, kTitleRoom)));
-        }
-
-        read();
-        CategoryKind kind = KindLine(kept);
-        read();
-        const std::string categoryFile(line_.view());
-        const int categoryFileLine = number_;
-        read();  // always ignored
-        read();
-        if (kept && (kind == CategoryKind::ShowOnly || kind == CategoryKind::Intro))
-            categoryFileNamed(categoryFile, categoryFileLine, kind);
-
-        int article = 0;
-        while (line_ == "*") {
-            ++article;
-            const bool room = kept && article <= kMaxArticles;
-            if (kept && article == kMaxArticles + 1)
-                add(number_, "articles past the " + std::to_string(kMaxArticles) +
-                                 "th of category " + std::to_string(category) +
-                                 ": the reader has room for " + std::to_string(kMaxArticles) +
-                                 " and drops them");
-            read();
-            if (room && line_.size() > kArticleTitleRoom)
-                add(number_, "article title of " + std::to_string(line_.size()) +
-                                 " characters: the reader cuts it to " +
-                                 std::to_string(kArticleTitleRoom) + ", " +
-                                 Quoted(line_.view().substr(0, kArticleTitleRoom)));
-            read();
-            if (room) articleFileNamed(std::string(line_.view()), number_, kind);
-            read();
-            if (room && !(line_ == "NUL"))
-                articleFileNamed(std::string(line_.view()), number_, kind);
-            read();
-        }
-    }
-
-    CategoryKind KindLine(bool kept) {
-        static constexpr std::pair<std::string_view, CategoryKind> kKinds[] = {
-            {"$INTRO", CategoryKind::Intro},
-            {"$SHOWONLY", CategoryKind::ShowOnly},
-            {"$NOINTRO", CategoryKind::NoIntro},
-            {"$PCX", CategoryKind::Pcx}};
-        std::string near = Normalised(line_.view());
-        for (const auto& [word, kind] : kKinds) {
-            if (line_ == word) return kind;
-            if (kept && near == word)
-                add(number_, "kind line " + Quoted(line_.view()) + " differs from " +
-                                 std::string(word) +
-                                 " only in case or blanks: the reader shows the category as a "
-                                 "plain list of articles");
-        }
-        return CategoryKind::None;
+        problems_.push_back({DiskName(kCatalogueFile), line, std::move(what)});
     }
 
     // Problems of a name in the catalogue as a name: its length, its folders,
@@ -236,33 +175,33 @@ class CatalogueWalk {
         return true;
     }
 
-    void categoryFileNamed(const std::string& name, int line, CategoryKind kind) {
+    void categoryFileNamed(const std::string& name, int line) {
         if (!nameFound(name, line)) {
             add(line, Quoted(name) + " does not exist: " +
-                          (kind == CategoryKind::Intro
+                          (kind_ == CategoryKind::Intro
                                ? "the reader ends with run-time error 2 when the category opens"
                                : "the category shows an empty page"));
             return;
         }
-        texts_.push_back({name, kind == CategoryKind::Intro ? TextUse::IntroPage : TextUse::Shown});
+        texts_.push_back(
+            {name, kind_ == CategoryKind::Intro ? TextUse::IntroPage : TextUse::Shown});
     }
 
-    void articleFileNamed(const std::string& name, int line, CategoryKind kind) {
+    void articleFileNamed(const std::string& name, int line) {
         if (!nameFound(name, line)) {
             add(line, Quoted(name) + " does not exist: the reader stops there");
             return;
         }
-        if (kind == CategoryKind::Pcx)
+        if (kind_ == CategoryKind::Pcx)
             pictures_.push_back(name);
         else
             texts_.push_back({name, TextUse::Shown});
     }
 
     std::vector<Problem>& problems_;
-    TextFile file_;
-    ShortText line_;
-    int number_ = 0;
+    int category_ = 0;
     int endLine_ = 0;
+    CategoryKind kind_ = CategoryKind::None;
     std::vector<TextUseOf> texts_;
     std::vector<std::string> pictures_;
 };
@@ -320,7 +259,7 @@ void CheckText(const TextUseOf& text, int catalogueEnd, std::vector<Problem>& pr
 std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
     std::vector<Problem> scratch;
     std::vector<Problem>& out = problems ? *problems : scratch;
-    std::vector<TextUseOf> texts{{kCatalogue, TextUse::Catalogue}};
+    std::vector<TextUseOf> texts{{kCatalogueFile, TextUse::Catalogue}};
 
     for (const char* name : kRequiredFiles)
         if (!FileExists(name))
@@ -331,15 +270,15 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
         if (FileExists(name)) texts.push_back({name, TextUse::Shown});
 
     if (CatalogueLeadsOut()) {
-        out.push_back({kCatalogue, 0,
+        out.push_back({kCatalogueFile, 0,
                        std::string(kCatalogueLeadsOut) +
                            " (a link to a file outside it): the reader takes it for missing and "
                            "stops at start-up"});
         texts.erase(texts.begin());
         return texts;
     }
-    CatalogueWalk walk(out);
-    walk.run();
+    CatalogueReport walk(out);
+    WalkCatalogue(walk);
     std::set<std::string> seen;
     std::vector<TextUseOf> unique;
     for (const TextUseOf& t : texts)
@@ -349,7 +288,7 @@ std::vector<TextUseOf> CollectTexts(std::vector<Problem>* problems) {
 
     if (problems) {
         for (const TextUseOf& t : unique) CheckText(t, walk.endLine(), out);
-        for (const char* track : kTracks)
+        for (const char* track : kTrackFiles)
             if (FileExists(track))
                 if (std::string why = TrackRefusal(track); !why.empty())
                     out.push_back({DiskName(track), 0,

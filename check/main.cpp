@@ -6,6 +6,8 @@
 #include "core/program_info.h"
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "glimmora-check", launcher::kCheckHelp);
+    if (auto done =
+            program_info::AnswerHelpOrVersion(argc, argv, "glimmora-check", launcher::kCheckHelp))
+        return *done;
     return launcher::RunCheckCommand({argv + 1, argv + argc});
 }

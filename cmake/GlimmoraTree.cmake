@@ -54,17 +54,27 @@ function(glimmora_layer_headers target layer)
   target_link_libraries(${target}_internal INTERFACE ${target})
 endfunction()
 
-# glimmora_discover_tests(TARGET LABEL [ENVIRONMENT VAR=VALUE...]): the
-# GoogleTest cases of TARGET as ctest tests with that label, run with those
-# variables set. The variables are set by env(1) in front of the program, for
-# the listing of the cases too: gtest_discover_tests of CMake 3.25 splits an
-# ENVIRONMENT of several variables, so that only the first would be set.
+# glimmora_discover_tests(TARGET LABEL [ENVIRONMENT VAR=VALUE...] [PREFIX P]
+#                         [DISCOVERY_TIMEOUT SECONDS] [PROPERTIES NAME VALUE...]):
+# the one way a test folder makes ctest tests of a GoogleTest program: its
+# cases, named PREFIX and the case, with that label and those further test
+# properties, run with those variables set. The variables are set by env(1)
+# in front of the program, for the listing of the cases too: gtest_discover_tests
+# of CMake 3.25 splits an ENVIRONMENT of several variables, so that only the
+# first would be set.
 function(glimmora_discover_tests target label)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PREFIX;DISCOVERY_TIMEOUT" "ENVIRONMENT;PROPERTIES")
   if(arg_ENVIRONMENT)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${arg_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${target} PROPERTIES LABELS ${label})
+  set(options)
+  if(arg_PREFIX)
+    list(APPEND options TEST_PREFIX ${arg_PREFIX})
+  endif()
+  if(arg_DISCOVERY_TIMEOUT)
+    list(APPEND options DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+  endif()
+  gtest_discover_tests(${target} ${options} PROPERTIES LABELS ${label} ${arg_PROPERTIES})
 endfunction()
 
 # glimmora_desktop_tests(TARGET SOURCES source... LINK library...

@@ -103,7 +103,7 @@ int SerialOf(const std::string& name) {
 TrackResult WriteTrackOgg(const std::string& moduleName, OutputFolder& out,
                           const std::string& oggName) {
     TrackResult result;
-    winmod::LoadResult loaded = winmod::LoadModuleFile(moduleName);
+    winmod::LoadResult loaded = winmod::LoadModuleFile(issue_file::Open(moduleName), moduleName);
     if (!loaded.module) {
         result.error =
             "The track " + Utf8(moduleName) + " cannot be rendered: " + loaded.error + ".";

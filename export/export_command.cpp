@@ -21,7 +21,11 @@ const char* const kExportHelp =
     "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
     "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
     "  --force  write into an OUTDIR that is not empty\n"
-    "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n";
+    "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n"
+    "Exit codes: 0 the whole site was written, 1 it was written but files of the\n"
+    "issue are missing or could not be converted, 2 the folder holds no issue or\n"
+    "the command line is wrong, 3 OUTDIR is not empty (without --force) or cannot\n"
+    "be written.\n";
 
 namespace {
 

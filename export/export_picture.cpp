@@ -3,14 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
+
 #include "media/pcx_picture.h"
 
 namespace site {
 
-PictureResult WritePicturePng(const std::string& path, const std::string& shownName,
+PictureResult WritePicturePng(issue_file::File file, const std::string& shownName,
                               OutputFolder& out, const std::string& pngName) {
     PictureResult result;
-    pbrush::LoadResult loaded = pbrush::LoadPcxFile(path, shownName);
+    pbrush::LoadResult loaded = pbrush::LoadPcxFile(std::move(file), shownName);
     if (!loaded.picture) {
         result.damaged = true;
         result.error = loaded.error;

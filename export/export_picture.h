@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/issue_file.h"
 #include "export_output.h"
 
 namespace site {
@@ -16,9 +17,9 @@ struct PictureResult {
     std::string error;     // a message for the user when not written
 };
 
-// Converts the issue file at path (shownName in messages, UTF-8) into the
+// Converts the issue file opened (shownName in messages, UTF-8) into the
 // site's file pngName.
-PictureResult WritePicturePng(const std::string& path, const std::string& shownName,
+PictureResult WritePicturePng(issue_file::File file, const std::string& shownName,
                               OutputFolder& out, const std::string& pngName);
 
 }  // namespace site

@@ -1,15 +1,12 @@
 #include "export_site.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "core/file_lookup.h"
+#include "core/issue_file.h"
 #include "export_audio.h"
 #include "export_page.h"
 #include "export_picture.h"
@@ -20,12 +17,11 @@
 #include "viewer/issue/captions.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/intro_lines.h"
+#include "viewer/issue/issue_files.h"
 #include "viewer/issue/reader_blocks.h"
 
 namespace site {
 namespace {
-
-constexpr int kTracks = 3;
 
 std::string Two(int n) {
     char buf[8];
@@ -49,24 +45,13 @@ std::string TrackFile(int n, const char* ext) {
     return "track-" + std::to_string(n) + "." + ext;
 }
 std::string TrackName(int n) {
-    return std::to_string(n) + ".MOD";
+    return kTrackFiles[n - 1];
 }
 
 constexpr const char* kIndex = "index.html";
 
-// Whether the open track is larger than the player loads: such a track stays
-// silent in the reader, and a copy on the site would only be dead weight.
-bool TooLargeToPlay(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 &&
-           static_cast<std::uint64_t>(st.st_size) > winmod::kMaxModuleBytes;
-}
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
-
-bool TwoParts(const ArticleRecord& a) {
-    return !(a.secondFile == "NUL");
-}
 
 std::string_view FileOfPart(const ArticleRecord& a, int part) {
     return part == 2 ? a.secondFile.view() : a.firstFile.view();
@@ -88,10 +73,38 @@ std::string MissingNote(std::string_view name) {
            "\xE2\x80\x9D does not exist.</p>\n";
 }
 
+// An article file of a show-only category, which the reader looks for when it
+// reads the catalogue but never shows.
+struct UnshownFile {
+    int category;
+    int article;
+    FileRole role;
+};
+
+// The export's observer of the catalogue walk: the reader's table, and the
+// unshown files that are missing (the pages report the others).
+class ExportCatalogue : public CatalogueTable {
+  public:
+    std::vector<UnshownFile> missing;
+
+  private:
+    void ArticleFile(int k, int a, FileRole role, std::string_view) override {
+        if (Category(k).kind != CategoryKind::ShowOnly) return;
+        const ArticleRecord& art = Article(k, a);
+        if (!FileExists(role == FileRole::FirstPart ? art.firstFile.view() : art.secondFile.view()))
+            missing.push_back({k, a, role});
+    }
+};
+
 class SiteWriter {
   public:
-    SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log)
-        : options_(options), out_(out), progress_(progress), log_(log) {}
+    SiteWriter(const ExportOptions& options, OutputFolder& out, Progress& progress, std::FILE* log,
+               std::vector<UnshownFile> unshownMissing)
+        : options_(options),
+          out_(out),
+          progress_(progress),
+          log_(log),
+          unshownMissing_(std::move(unshownMissing)) {}
 
     ExportResult Run();
 
@@ -122,13 +135,14 @@ class SiteWriter {
     };
     // The picture file on the site: decoded and written under png the first
     // time an article names it, and taken from then on.
-    const SitePicture& PictureOf(std::string_view file, const std::string& png,
-                                 const std::string& where);
+    const SitePicture& PictureOf(issue_file::File opened, std::string_view file,
+                                 const std::string& png, const std::string& where);
 
     const ExportOptions& options_;
     OutputFolder& out_;
     Progress& progress_;
     std::FILE* log_;
+    std::vector<UnshownFile> unshownMissing_;
     ExportResult result_;
     std::string buttonCaptions_[kCategoryCount];
     std::string menuGroupHtml_ = "Choose a category";
@@ -137,13 +151,14 @@ class SiteWriter {
     std::map<std::string, SitePicture> pictures_;  // by the file's path
 };
 
-const SiteWriter::SitePicture& SiteWriter::PictureOf(std::string_view file, const std::string& png,
+const SiteWriter::SitePicture& SiteWriter::PictureOf(issue_file::File opened, std::string_view file,
+                                                     const std::string& png,
                                                      const std::string& where) {
-    const std::string path = ResolveIssueFile(file);
+    const std::string path = opened.path();
     if (auto known = pictures_.find(path); known != pictures_.end()) return known->second;
     SitePicture& pic = pictures_[path];
     pic.png = png;
-    pic.result = WritePicturePng(path, Utf8(file), out_, png);
+    pic.result = WritePicturePng(std::move(opened), Utf8(file), out_, png);
     if (pic.result.written) {
         ++result_.pictures;
     } else if (pic.result.damaged) {
@@ -167,20 +182,16 @@ void SiteWriter::ReportMissing(std::string_view name, const std::string& where) 
                  where.c_str());
 }
 
-// Every article file the catalogue names, as the reader tests them when it
-// reads the catalogue (also those of show-only categories, which it never
-// shows).
+// The missing article files of show-only categories, which the reader looks
+// for when it reads the catalogue although it never shows them.
 void SiteWriter::CheckArticleFiles() {
-    for (int k = 1; k <= kCategoryCount; ++k) {
-        const CategoryRecord& cat = Category(k);
-        if (cat.kind != CategoryKind::ShowOnly) continue;  // the pages report the others
-        for (int a = 1; a <= cat.articleCount; ++a) {
-            const ArticleRecord& art = cat.articles[a - 1];
-            std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view());
-            if (!FileExists(art.firstFile.view())) ReportMissing(art.firstFile.view(), where);
-            if (TwoParts(art) && !FileExists(art.secondFile.view()))
-                ReportMissing(art.secondFile.view(), where + ", part 2");
-        }
+    for (const UnshownFile& f : unshownMissing_) {
+        const ArticleRecord& art = Article(f.category, f.article);
+        std::string where = CategoryPlain(f.category) + ": " + Utf8(art.title.view());
+        if (f.role == FileRole::FirstPart)
+            ReportMissing(art.firstFile.view(), where);
+        else
+            ReportMissing(art.secondFile.view(), where + ", part 2");
     }
 }
 
@@ -234,24 +245,23 @@ std::string SiteWriter::CategoryPlain(int k) const {
 
 void SiteWriter::WriteMusic() {
     // The links come first: every page names the tracks.
-    int fds[kTracks];
-    for (int n = 1; n <= kTracks; ++n) {
+    issue_file::File files[kTrackCount];
+    for (int n = 1; n <= kTrackCount; ++n) {
         Track t;
         t.label = TrackName(n);
-        std::string path = ResolveIssueFile(TrackName(n));
-        fds[n - 1] = FileExists(TrackName(n)) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-        if (fds[n - 1] >= 0 && TooLargeToPlay(fds[n - 1])) {
-            ::close(fds[n - 1]);
-            fds[n - 1] = -2;
+        files[n - 1] = issue_file::Open(TrackName(n));
+        bool tooLarge = files[n - 1].IsOpen() && files[n - 1].size() > winmod::kMaxModuleBytes;
+        if (tooLarge) {
             t.whyNot = "larger than " + std::to_string(winmod::kMaxModuleBytes >> 20) +
                        " MiB, more than the player takes: the reader plays nothing, and it is "
                        "not copied";
+        } else if (files[n - 1].IsOpen()) {
+            t.modHref = TrackFile(n, "mod");
         }
-        if (fds[n - 1] >= 0) t.modHref = TrackFile(n, "mod");
         music_.push_back(t);
     }
-    for (int n = 1; n <= kTracks; ++n) {
-        if (fds[n - 1] == -2) {
+    for (int n = 1; n <= kTrackCount; ++n) {
+        if (!music_[n - 1].whyNot.empty()) {
             ++result_.unusable;
             std::fprintf(log_,
                          "glimmora export: the track %s is larger than %zu MiB, more than the "
@@ -259,13 +269,13 @@ void SiteWriter::WriteMusic() {
                          TrackName(n).c_str(), winmod::kMaxModuleBytes >> 20);
             continue;
         }
-        if (fds[n - 1] < 0) {
+        if (!files[n - 1].IsOpen()) {
             ReportMissing(TrackName(n), "music track " + std::to_string(n));
             continue;
         }
         std::string error;
-        bool copied = !Failed() && out_.Copy(fds[n - 1], TrackFile(n, "mod"), error);
-        ::close(fds[n - 1]);
+        bool copied = !Failed() && out_.Copy(files[n - 1].fd(), TrackFile(n, "mod"), error);
+        files[n - 1] = issue_file::File();
         if (!copied) {
             if (!Failed()) result_.fatal = error;
             continue;
@@ -281,13 +291,13 @@ void SiteWriter::WriteMusic() {
             std::fprintf(log_, "glimmora export: %s\n", r.error.c_str());
         }
         progress_.Done("glimmora export: track " + std::to_string(n) + " of " +
-                       std::to_string(kTracks) + " rendered");
+                       std::to_string(kTrackCount) + " rendered");
     }
 }
 
 void SiteWriter::WriteIndex() {
     std::string body = "<section class=\"welcome\">\n<h2>" + LabelHtml(kWelcomeCaption) + "</h2>\n";
-    body += ShowText("INTRO.TXT", "the welcome text");
+    body += ShowText(kWelcomeFile, "the welcome text");
     body += "</section>\n<nav class=\"menu\" aria-label=\"Categories\">\n<h2>" + menuGroupHtml_ +
             "</h2>\n<ul class=\"categories\">\n";
     for (int k = 1; k <= kCategoryCount; ++k)
@@ -312,7 +322,7 @@ std::string SiteWriter::ListOf(int k) {
         const ArticleRecord& art = cat.articles[a - 1];
         std::string title = LabelHtml(art.title.view());
         html += "<li><a href=\"" + ArticlePage(k, a, 1) + "\">" + CaptionOrBlank(title) + "</a>";
-        if (TwoParts(art))
+        if (HasSecondPart(art))
             html += " <span class=\"parts\">(in two parts: <a href=\"" + ArticlePage(k, a, 1) +
                     "\">1st</a>, <a href=\"" + ArticlePage(k, a, 2) + "\">2nd</a>)</span>";
         html += "</li>\n";
@@ -326,18 +336,20 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
     std::string_view file = FileOfPart(art, part);
     std::string titleHtml = LabelHtml(art.title.view());
     std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view()) +
-                        (TwoParts(art) ? ", part " + std::to_string(part) : "");
+                        (HasSecondPart(art) ? ", part " + std::to_string(part) : "");
     std::string body;
-    if (TwoParts(art))
+    if (HasSecondPart(art))
         body += "<p class=\"part\">Part " + std::to_string(part) + " of 2 \xE2\x80\x94 <a href=\"" +
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
                 " part</a></p>\n";
     if (cat.kind == CategoryKind::Pcx) {
-        if (!FileExists(file)) {
+        issue_file::File picture = issue_file::Open(file);
+        if (!picture.IsOpen()) {
             ReportMissing(file, where);
             body += MissingNote(file);
         } else if (!Failed()) {
-            const SitePicture& pic = PictureOf(file, PicturePng(k, a, part), where);
+            const SitePicture& pic =
+                PictureOf(std::move(picture), file, PicturePng(k, a, part), where);
             if (pic.result.written) {
                 body += "<figure class=\"picture\"><img src=\"" + pic.png + "\" width=\"" +
                         std::to_string(pic.result.width) + "\" height=\"" +
@@ -362,12 +374,13 @@ void SiteWriter::WriteCategory(int k) {
         body = ShowText(cat.categoryFile.view(), where);
     } else {
         if (cat.kind == CategoryKind::Intro) {
-            if (!FileExists(cat.categoryFile.view())) {
+            issue_file::File intro = issue_file::Open(cat.categoryFile.view());
+            if (!intro.IsOpen()) {
                 ReportMissing(cat.categoryFile.view(), where + ", intro page");
                 body += MissingNote(cat.categoryFile.view());
             } else {
                 ShortText lines[kIntroLines];
-                ReadIntroLines(cat.categoryFile.view(), lines);
+                ReadIntroLines(std::move(intro), lines);
                 body += "<div class=\"intro\">\n";
                 for (const ShortText& line : lines)
                     body += "<div class=\"line\">" + MnemonicHtml(line.view()) + "</div>\n";
@@ -377,7 +390,7 @@ void SiteWriter::WriteCategory(int k) {
         body += ListOf(k);
         for (int a = 1; a <= cat.articleCount && !Failed(); ++a) {
             WriteArticlePart(k, a, 1);
-            if (TwoParts(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
+            if (HasSecondPart(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
         }
     }
     Page(CategoryPage(k), Escape(where), CategoryCaption(k), body, {{kIndex, "Main menu"}});
@@ -397,20 +410,19 @@ ExportResult SiteWriter::Run() {
         progress_.Done("glimmora export: category " + std::to_string(k) + " of " +
                        std::to_string(kCategoryCount) + " written (" + CategoryPlain(k) + ")");
     }
-    WriteIssueText(kNextPage, kNextIssueCaption, "NEXT.TXT");
-    WriteIssueText(kFarewellPage, kFarewellCaption, "EXIT.TXT");
+    WriteIssueText(kNextPage, kNextIssueCaption, kNextIssueFile);
+    WriteIssueText(kFarewellPage, kFarewellCaption, kFarewellFile);
     return result_;
 }
-
-void IgnoreMissing(std::string_view) {}
 
 }  // namespace
 
 ExportResult ExportIssue(const ExportOptions& options, OutputFolder& out, Progress& progress,
                          std::FILE* log) {
     ReaderBlocks blocks;
-    ReadCatalogue(&IgnoreMissing);  // the pages report missing files
-    return SiteWriter(options, out, progress, log).Run();
+    ExportCatalogue catalogue;
+    WalkCatalogue(catalogue);
+    return SiteWriter(options, out, progress, log, std::move(catalogue.missing)).Run();
 }
 
 }  // namespace site

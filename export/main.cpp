@@ -6,6 +6,8 @@
 #include "export_command.h"
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "glimmora-export", launcher::kExportHelp);
+    if (auto done =
+            program_info::AnswerHelpOrVersion(argc, argv, "glimmora-export", launcher::kExportHelp))
+        return *done;
     return launcher::RunExport({argv + 1, argv + argc});
 }

@@ -29,17 +29,18 @@ constexpr const char* kHelp =
     "  export           write the issue in FOLDER as a web site into OUTDIR (new or\n"
     "                   empty; --force writes into a full one, --audio renders the\n"
     "                   music too)\n"
-    "A subcommand whose program is not installed ends with exit code 127.\n"
     "\n"
     "  --help           show this help and end\n"
     "  --version        show the version and end\n"
+    "Exit codes: the reader's once it runs; 2 no issue in FOLDER, 126 the reader\n"
+    "(or a subcommand's program) cannot be started, 127 it is not installed.\n"
     "\n"
     "The manual page glimmora(1) tells more.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "glimmora", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "glimmora", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && launcher::IsSubcommand(args.front()))
         return launcher::RunSubcommand(args.front(), {args.begin() + 1, args.end()});

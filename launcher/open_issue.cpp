@@ -146,7 +146,7 @@ int OpenIssue(const std::vector<std::string>& args) {
     auto viewer = FindViewer();
     if (!viewer)
         return Fail("The reader glimview is not installed next to glimmora nor on PATH.",
-                    kNoViewer);
+                    kProgramNotFound);
     if (::chdir(plan.folder.c_str()) != 0)
         return Fail(
             "The folder " + plan.folder + " cannot be opened: " + std::strerror(errno) + ".",

@@ -8,23 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/settings.h"
+
 namespace launcher {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string StateHome() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return state;
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/.local/state";
-    return {};
-}
-
 }  // namespace
 
 std::string RecentIssuesFile() {
-    std::string state = StateHome();
-    return state.empty() ? std::string() : state + "/glimmora/recent";
+    const std::string& state = settings::StateFolder();
+    return state.empty() ? std::string() : state + "/recent";
 }
 
 std::vector<std::string> ReadRecentIssues() {

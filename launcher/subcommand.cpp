@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/exec.h"
+#include "open_issue.h"
 
 namespace launcher {
 
@@ -21,7 +22,7 @@ int RunSubcommand(std::string_view name, const std::vector<std::string>& args) {
         std::fprintf(stderr,
                      "glimmora: %s is not installed beside glimmora or in its libexec/glimmora/.\n",
                      file.c_str());
-        return 127;
+        return kProgramNotFound;
     }
     std::vector<char*> argv;
     argv.push_back(program->data());
@@ -29,7 +30,7 @@ int RunSubcommand(std::string_view name, const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     ::execv(program->c_str(), argv.data());
     std::fprintf(stderr, "glimmora: cannot start %s: %s\n", program->c_str(), std::strerror(errno));
-    return 126;
+    return kCannotStart;
 }
 
 }  // namespace launcher

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "core/cp1252.h"
-#include "core/file_lookup.h"
 #include "core/regular_file.h"
 #include "mod_layout.h"
 
@@ -49,12 +48,12 @@ LoadResult LoadModuleData(const void* data, std::size_t size, std::string_view n
     }
 }
 
-LoadResult LoadModuleFile(std::string_view name) {
+LoadResult LoadModuleFile(issue_file::File file, std::string_view name) {
     if (name.empty()) return Failure("no music file was named on the command line");
-    std::string path = ResolveIssueFile(name);
-    // Opened without waiting and read only when it is a regular file, so that
-    // a FIFO or a device of that name ends the player at once.
-    regular_file::Contents c = regular_file::Read(path, kMaxModuleBytes);
+    const std::string path = file.path();
+    // Read only when it is a regular file, so that a FIFO or a device of that
+    // name ends the player at once.
+    regular_file::Contents c = file.ReadAll(kMaxModuleBytes);
     switch (c.status) {
         case regular_file::Status::Read:
             return LoadModuleData(c.bytes.data(), c.bytes.size(), name);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/issue_file.h"
+
 namespace winmod {
 
 // Files larger than this are not taken for music modules.
@@ -16,10 +18,9 @@ struct LoadResult {
     std::string error;                        // a clear message on failure
 };
 
-// Loads the module named by an issue file name (looked up in the current
-// directory as issue files are), set up to loop forever with reproducible
-// (undithered) output.
-LoadResult LoadModuleFile(std::string_view name);
+// Loads the module of the file opened (issue_file::Open) for the issue file
+// name, set up to loop forever with reproducible (undithered) output.
+LoadResult LoadModuleFile(issue_file::File file, std::string_view name);
 
 // The same from bytes already read; name only appears in messages.
 LoadResult LoadModuleData(const void* data, std::size_t size, std::string_view name);

@@ -283,15 +283,15 @@ LoadResult DecodePcx(std::span<const std::uint8_t> data, double budgetSeconds) {
     return result;
 }
 
-LoadResult LoadPcxFile(const std::string& path, const std::string& shownName) {
+LoadResult LoadPcxFile(issue_file::File opened, const std::string& shownName) {
     LoadResult result;
     auto fail = [&](const std::string& why) {
         result.error = "The picture " + shownName + " cannot be shown: " + why + ".";
         return std::move(result);
     };
-    // Opened without waiting and read only when it is a regular file: a FIFO
-    // or a device of that name cannot hold the program up.
-    regular_file::Contents file = regular_file::Read(path, kMaxFileBytes);
+    // Read only when it is a regular file: a FIFO or a device of that name
+    // cannot hold the program up.
+    regular_file::Contents file = opened.ReadAll(kMaxFileBytes);
     switch (file.status) {
         case regular_file::Status::Read:
             break;

@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "core/issue_file.h"
+
 namespace pbrush {
 
 // The largest picture shown: each side, and the pixel count.
@@ -61,8 +63,8 @@ struct LoadResult {
 // budgetSeconds of processor time is given up.
 LoadResult DecodePcx(std::span<const std::uint8_t> data, double budgetSeconds = kDecodeSeconds);
 
-// Reads and decodes the PCX file at path; shownName is the name the messages
-// use for it.
-LoadResult LoadPcxFile(const std::string& path, const std::string& shownName);
+// Reads and decodes the PCX file opened (issue_file::Open); shownName is the
+// name the messages use for it.
+LoadResult LoadPcxFile(issue_file::File file, const std::string& shownName);
 
 }  // namespace pbrush

@@ -30,7 +30,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "tunectl", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "tunectl", kHelp)) return *done;
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("tunectl", line);
     // The remote ends as soon as a player it starts answers: the player is

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/regular_file.h"
 #include "entry_name.h"
 
 namespace unpack {
@@ -147,16 +148,14 @@ std::optional<Failure> WriteEntry(archive* a, const std::string& real, const std
 std::optional<Failure> UnpackArchive(const std::string& path, const std::string& shown, Tree& tree,
                                      Budget& budget, const ProgressFn& progress) {
     Utf8Locale utf8;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return Unreadable(Capital(shown) + " cannot be opened: " + std::strerror(errno) + ".");
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Unreadable(Capital(shown) + " is no regular file.");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const auto sourceBytes = static_cast<std::uint64_t>(st.st_size);
+    regular_file::Opened opened = regular_file::Open(path);
+    if (opened.status == regular_file::Status::Missing ||
+        opened.status == regular_file::Status::Unreadable)
+        return Unreadable(Capital(shown) +
+                          " cannot be opened: " + std::strerror(opened.errorNumber) + ".");
+    if (opened.fd < 0) return Unreadable(Capital(shown) + " is no regular file.");
+    const int fd = opened.fd;
+    const std::uint64_t sourceBytes = opened.size;
     budget.beginSource(shown, sourceBytes);
 
     std::unique_ptr<archive, ArchiveFree> a(archive_read_new());

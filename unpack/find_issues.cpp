@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "core/cp1252.h"
+#include "core/issue_file.h"
 #include "entry_name.h"
 
 namespace fs = std::filesystem;
@@ -13,10 +13,11 @@ namespace unpack {
 namespace {
 
 std::string FirstLine(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    if (line.size() > 200) line.resize(200);
+    constexpr std::size_t kTitleBytes = 200;
+    std::string line = issue_file::Open(file.string(), issue_file::Scope::Anywhere)
+                           .ReadAll(kTitleBytes, true)
+                           .bytes;
+    if (auto end = line.find('\n'); end != std::string::npos) line.resize(end);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     return cp1252::ToUtf8(line);
 }

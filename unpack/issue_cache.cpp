@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/settings.h"
+
 namespace fs = std::filesystem;
 
 namespace unpack {
@@ -77,11 +79,8 @@ std::uint64_t SizeOf(const fs::path& dir) {
 }  // namespace
 
 std::string CacheFolder() {
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/')
-        return std::string(x) + "/glimmora/issues";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/glimmora/issues";
-    return {};
+    const std::string cache = settings::CacheFolder();
+    return cache.empty() ? std::string() : cache + "/issues";
 }
 
 std::string Sha256OfFile(const std::string& path, std::string& error) {

@@ -56,7 +56,7 @@ void OpenChosenArticle(HWND dialog) {
 
 void OpenArticle(HWND owner) {
     const ArticleRecord& article = Article(CurrentCategory, CurrentArticle);
-    if (!(article.secondFile == "NUL")) {
+    if (HasSecondPart(article)) {
         int part = RunDialog("SPLITINTWO", owner, &SimpleDialogProc);
         if (part == IDCANCEL) return;
         OpenFile(owner, article,

@@ -1,7 +1,5 @@
 #include "issue_search.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,34 +7,21 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "category_browser.h"
-#include "core/file_lookup.h"
 #include "core/io_error.h"
+#include "core/issue_file.h"
 #include "core/text_file.h"
 #include "text_dialog.h"
 #include "text_match.h"
 #include "viewer/issue/article_buffer.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/issue_files.h"
 
 namespace {
 
-constexpr char kEndOfData = 26;
-
-// Opens a file that ResolveInsideIssue found inside the issue folder, when it
-// is an ordinary file, giving its size; -1 otherwise. Non-blocking, so that a
-// FIFO of that name cannot hold the search up.
-int OpenIssueFile(const std::string& path, off_t& size) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    size = st.st_size;
-    return fd;
-}
+using text_rule::kEndOfData;
 
 // Reads up to 'want' more bytes of the file into buf after 'got'; gives the
 // new count.
@@ -55,46 +40,35 @@ std::size_t ReadMore(int fd, char* buf, std::size_t got, std::size_t want) {
 // (missing, larger than the largest article); the data ends at a character
 // 26. The whole lines of the file's first part are searched first, so that a
 // text that matches early is not read to its end.
-bool SearchShownFile(const std::string& path, char* buf, const std::vector<std::string>& words,
+bool SearchShownFile(issue_file::File file, char* buf, const std::vector<std::string>& words,
                      const ShownTextRules& rules, std::string& shownLine) {
     constexpr std::size_t kFirstPart = 8192;
-    off_t fileSize = 0;
-    int fd = OpenIssueFile(path, fileSize);
-    if (fd < 0) return false;
-    if (fileSize > static_cast<off_t>(kLargestArticle)) {
-        ::close(fd);
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(fileSize);
+    if (!file.IsOpen() || file.size() > kLargestArticle) return false;
+    const int fd = file.fd();
+    const auto size = static_cast<std::size_t>(file.size());
     std::size_t got = ReadMore(fd, buf, 0, std::min(size, kFirstPart));
     const void* end = std::memchr(buf, kEndOfData, got);
     if (!end && got < size) {
         // The lines that end in the first part are lines of the whole text.
         std::string_view first(buf, got);
-        std::size_t lastEnd = first.rfind('\r');
+        std::size_t lastEnd = first.rfind(text_rule::kLineEnd);
         if (lastEnd != std::string_view::npos &&
-            FindInFileData(first.substr(0, lastEnd + 1), words, rules, shownLine)) {
-            ::close(fd);
+            FindInFileData(first.substr(0, lastEnd + 1), words, rules, shownLine))
             return true;
-        }
         std::size_t before = got;
         got = ReadMore(fd, buf, got, size - got);
         end = std::memchr(buf + before, kEndOfData, got - before);
     }
-    ::close(fd);
     if (end) got = static_cast<std::size_t>(static_cast<const char*>(end) - buf);
     return FindInFileData(std::string_view(buf, got), words, rules, shownLine);
 }
 
 // The first ten lines of an intro page, read as the intro dialog reads them.
-bool ReadIntroPage(const std::string& path, std::string& page) {
+bool ReadIntroPage(issue_file::File opened, std::string& page) {
     page.clear();
-    off_t size = 0;
-    int fd = OpenIssueFile(path, size);
-    if (fd < 0) return false;
-    ::close(fd);
-    TextFile file(path);
-    file.Reset();
+    if (!opened.IsOpen()) return false;
+    TextFile file(opened.path());
+    file.Reset(std::move(opened));
     ShortText line;
     for (int n = 0; n < kIntroLines && !file.Eof(); ++n) {
         file.ReadLn(line);
@@ -126,7 +100,7 @@ SearchedText IssueText(const char* file, const char* caption) {
 
 std::vector<SearchedText> IssueSearchTexts() {
     std::vector<SearchedText> texts;
-    texts.push_back(IssueText("INTRO.TXT", kWelcomeCaption));
+    texts.push_back(IssueText(kWelcomeFile, kWelcomeCaption));
     for (int k = 1; k <= kCategoryCount; ++k) {
         const CategoryRecord& cat = Category(k);
         SearchedText t;
@@ -148,7 +122,7 @@ std::vector<SearchedText> IssueSearchTexts() {
             t.file = art.firstFile.str();
             t.label = Label(cat, &art, 1);
             texts.push_back(t);
-            if (t.kind == FoundKind::Article && !(art.secondFile == "NUL")) {
+            if (t.kind == FoundKind::Article && HasSecondPart(art)) {
                 t.part = 2;
                 t.file = art.secondFile.str();
                 t.label = Label(cat, &art, 2);
@@ -156,15 +130,15 @@ std::vector<SearchedText> IssueSearchTexts() {
             }
         }
     }
-    texts.push_back(IssueText("NEXT.TXT", kNextIssueCaption));
-    texts.push_back(IssueText("EXIT.TXT", kFarewellCaption));
+    texts.push_back(IssueText(kNextIssueFile, kNextIssueCaption));
+    texts.push_back(IssueText(kFarewellFile, kFarewellCaption));
     return texts;
 }
 
 std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
     std::vector<FoundText> found;
     if (words.empty()) return found;
-    const ShownTextRules rules{ShortText::capacity(), kArticleBufferSize - 1};
+    const ShownTextRules rules{text_rule::kLineChars, kArticleBufferSize - 1};
     // The first matching line of each file read (by the file found for its
     // name), so that a file named twice is read once.
     std::map<std::string, std::optional<std::string>> texts, pages;
@@ -178,21 +152,21 @@ std::vector<FoundText> SearchIssue(const std::vector<std::string>& words) {
             if (LineHoldsWords(t.caption, words, a, b)) line = t.caption;
         } else if (t.kind == FoundKind::IntroPage) {
             // A name that leads out of the issue folder names no text of it.
-            std::optional<std::string> path = ResolveInsideIssue(t.file);
-            if (!path) continue;
-            auto [it, fresh] = pages.try_emplace(*path);
-            if (fresh && ReadIntroPage(*path, page)) {
+            issue_file::File file = issue_file::Open(t.file);
+            if (file.status() == issue_file::Status::Outside) continue;
+            auto [it, fresh] = pages.try_emplace(file.path());
+            if (fresh && ReadIntroPage(std::move(file), page)) {
                 TextMatch m;
                 if (FindInShownText(page, words, 0, false, m))
                     it->second = page.substr(m.lineStart, m.lineEnd - m.lineStart);
             }
             line = it->second;
         } else {
-            std::optional<std::string> path = ResolveInsideIssue(t.file);
-            if (!path) continue;
-            auto [it, fresh] = texts.try_emplace(*path);
+            issue_file::File file = issue_file::Open(t.file);
+            if (file.status() == issue_file::Status::Outside) continue;
+            auto [it, fresh] = texts.try_emplace(file.path());
             std::string shown;
-            if (fresh && SearchShownFile(*path, buf.data(), words, rules, shown))
+            if (fresh && SearchShownFile(std::move(file), buf.data(), words, rules, shown))
                 it->second = std::move(shown);
             line = it->second;
         }

@@ -48,7 +48,7 @@ void NoteFolderArgument(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "glimview", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "glimview", kHelp)) return *done;
     std::string commandLine = JoinedCommandLine(argc, argv);
     transcript::Start("glimview", commandLine);
     NoteFolderArgument(argc, argv);

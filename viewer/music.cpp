@@ -3,19 +3,14 @@
 #include <string>
 
 #include "core/exec.h"
+#include "viewer/issue/issue_files.h"
 
 std::int16_t CurrentTrack = 0;
 
 namespace {
+// Any other number is track 1.
 const char* TrackFile(int track) {
-    switch (track) {
-        case 2:
-            return "2.MOD";
-        case 3:
-            return "3.MOD";
-        default:
-            return "1.MOD";
-    }
+    return kTrackFiles[track >= 1 && track <= kTrackCount ? track - 1 : 0];
 }
 }  // namespace
 
@@ -25,7 +20,7 @@ void SendRemoteCommand(std::string_view word) {
 }
 
 void StartMusic() {
-    SendRemoteCommand("1.MOD");
+    SendRemoteCommand(kTrackFiles[0]);
     CurrentTrack = 1;
 }
 

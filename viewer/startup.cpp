@@ -68,9 +68,9 @@ void RunViewer(std::string_view commandLine) {
     CreateMemoryBlocks();
     ReadCatalogue();
 
-    ShowTextDialog("INTRO.TXT", kWelcomeCaption, nullptr, true);
+    ShowTextDialog(kWelcomeFile, kWelcomeCaption, nullptr, true);
     RunDialog("MAIN", nullptr, &MainMenuProc);
-    ShowTextDialog("EXIT.TXT", kFarewellCaption, nullptr, true);
+    ShowTextDialog(kFarewellFile, kFarewellCaption, nullptr, true);
 
     ReleaseMemoryBlocks();
     Ctl3dUnregister(ProgramInstance());

@@ -8,20 +8,18 @@
 #endif
 
 #include "core/cp1252.h"
+#include "core/text_file.h"
+#include "viewer/issue/article_text.h"
 
 namespace {
 
-constexpr char kLineEnd = '\r';
+using text_rule::kLineEnd;
 
 // Every byte in lower case: the table is looked up for each byte searched.
 constexpr const std::array<unsigned char, 256>& kFold = cp1252::kLowerCase;
 
 unsigned char Folded(char c) {
     return kFold[static_cast<unsigned char>(c)];
-}
-
-bool LeadingMark(char c) {
-    return c == '~' || c == '`';
 }
 
 // The other case of a character (the character itself when it has none).
@@ -129,7 +127,7 @@ std::string_view ShownPart(std::string_view data, std::size_t start, std::size_t
                            const ShownTextRules& rules) {
     std::string_view line = data.substr(start, std::min(end - start, rules.lineChars));
     std::size_t skip = 0;
-    while (skip < line.size() && LeadingMark(line[skip])) ++skip;
+    while (skip < line.size() && IsLeadingMark(line[skip])) ++skip;
     return line.substr(skip);
 }
 
@@ -252,8 +250,7 @@ bool FindInFileData(std::string_view data, const std::vector<std::string>& words
         if (LineHoldsWords(shown, words, a, b)) {
             if (!FitsRoom(data, end, rules)) return false;
             shownLine.assign(shown);
-            for (char& c : shownLine)
-                if (c == '\0') c = ' ';
+            for (char& c : shownLine) c = ShownChar(c);
             return true;
         }
         pos = end + 1;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_file.h"
+
 // The lower-case form of a Windows-1252 character (A..Z, À..Þ but ×, Š Œ Ž Ÿ).
 char FoldCase(char c);
 
@@ -53,8 +55,8 @@ bool FindNextMatch(std::string_view text, const std::vector<std::string>& words,
 
 // Limits of what the text viewer shows of a file.
 struct ShownTextRules {
-    std::size_t lineChars = 255;  // characters kept of a line
-    std::size_t room = 0;         // characters the whole text may take, line ends included
+    std::size_t lineChars = text_rule::kLineChars;  // characters kept of a line
+    std::size_t room = 0;  // characters the whole text may take, line ends included
 };
 
 // In the bytes of a text file (its data ended at a character 26 already), the
@@ -63,5 +65,12 @@ struct ShownTextRules {
 // tildes and grave accents it starts with and ends with CR LF; the lines that
 // do not fit the room are not shown. 'shownLine' gets the line as shown
 // (zero bytes as blanks). Reads only around the words' occurrences.
+//
+// This is find's fast path: it never builds the viewer's text. Searching each
+// text as the viewer's loader builds it (ReadArticleText, then
+// FindInShownText) gives the same answers at about ten times the cost
+// (bench/find). The differential test (FileSearch.FindsWhatTheLoadedTextShows
+// and the find fuzz target) is what keeps the two in step: a change to the
+// loader's rules must show there.
 bool FindInFileData(std::string_view data, const std::vector<std::string>& words,
                     const ShownTextRules& rules, std::string& shownLine);

@@ -1,12 +1,12 @@
-// Find in a full generated issue beside grep. The issue: 12 categories of 60
-// articles, each text 40000 bytes of CR LF lines of words (about 28 MB). A
-// rare word stands in a few texts, so that both have to read everything; a
-// common one in every text, so that both can stop at its first line. The
-// reader's side is the work of FIND's "Find": the search of every text and
-// the items of the list; grep's is `grep -ril WORD .` in the issue folder, a
-// process of its own (its start is part of its time). Runs are interleaved;
-// "cold" drops the page cache before each run (root only; otherwise the cold
-// figures are left out and the program says so).
+// Find in a full generated issue beside grep, and beside the same search by
+// way of the viewer's loader (each text read into the ArticleBuffer and its
+// shown text searched), which is what find's raw-byte path has to beat. The issue: 12 categories of
+// 60 articles, each text 40000 bytes of CR LF lines of words (about 28 MB). A rare word stands in a
+// few texts, so that both have to read everything; a common one in every text, so that both can
+// stop at its first line. The reader's side is the work of FIND's "Find": the search of every text
+// and the items of the list; grep's is `grep -ril WORD .` in the issue folder, a process of its own
+// (its start is part of its time). Runs are interleaved; "cold" drops the page cache before each
+// run (root only; otherwise the cold figures are left out and the program says so).
 //
 //   bench_find [rounds] [warm]   (default 7 rounds; "warm" leaves the cold runs out)
 #include <spawn.h>
@@ -25,6 +25,7 @@
 
 #include "tests/support/temp_issue.h"
 #include "viewer/issue/article_buffer.h"
+#include "viewer/issue/article_text.h"
 #include "viewer/issue/catalogue.h"
 #include "viewer/issue/reader_blocks.h"
 #include "viewer/issue_search.h"
@@ -120,6 +121,30 @@ double TimeFind(const std::string& word, std::set<std::string>& files) {
     return ms;
 }
 
+// The same search by way of the reader's loader instead of find's raw-byte
+// path: each text read into the ArticleBuffer as the viewer loads it
+// (ReadArticleText) and its shown text searched (FindInShownText). The
+// reference that find's fast path has to beat to earn its place.
+double TimeLoaderFind(const std::string& word, std::set<std::string>& files) {
+    auto start = Clock::now();
+    const std::vector<std::string> words = SplitWords(word);
+    std::vector<std::string> items;
+    std::set<std::string> read;
+    files.clear();
+    for (const SearchedText& t : IssueSearchTexts()) {
+        if (t.kind == FoundKind::Picture || t.kind == FoundKind::IntroPage) continue;
+        if (!read.insert(t.file).second) continue;
+        if (ReadArticleText(t.file) != ArticleRead::Loaded) continue;
+        TextMatch m;
+        std::string_view text(ArticleBuffer);
+        if (!FindInShownText(text, words, 0, false, m)) continue;
+        items.push_back(t.label + " - " +
+                        std::string(text.substr(m.lineStart, m.lineEnd - m.lineStart)));
+        files.insert(t.file);
+    }
+    return Ms(Clock::now() - start);
+}
+
 // grep -ril, its output (the files) read back from a pipe.
 double TimeGrep(std::string word, std::set<std::string>& files) {
     int fds[2];
@@ -176,12 +201,13 @@ int main(int argc, char** argv) {
     // The rare word makes both read every text; a common one lets both stop
     // at each text's first match.
     for (const std::string word : {kRareWord, "dragon"}) {
-        std::vector<double> findWarm, grepWarm, findCold, grepCold;
-        std::set<std::string> byFind, byGrep;
+        std::vector<double> findWarm, loaderWarm, grepWarm, findCold, grepCold;
+        std::set<std::string> byFind, byLoader, byGrep;
         TimeFind(word, byFind);  // the files into the cache once
         TimeGrep(word, byGrep);
         for (int r = 0; r < rounds; ++r) {
             findWarm.push_back(TimeFind(word, byFind));
+            loaderWarm.push_back(TimeLoaderFind(word, byLoader));
             grepWarm.push_back(TimeGrep(word, byGrep));
             if (cold) {
                 DropCaches();
@@ -190,14 +216,19 @@ int main(int argc, char** argv) {
                 grepCold.push_back(TimeGrep(word, byGrep));
             }
         }
-        if (byFind != byGrep || (word == kRareWord && byFind != rare)) {
+        if (byFind != byGrep || byFind != byLoader || (word == kRareWord && byFind != rare)) {
             std::fprintf(stderr, "bench_find: \"%s\" found in %zu files by find, %zu by grep\n",
                          word.c_str(), byFind.size(), byGrep.size());
             return 1;
         }
         double fw = Median(findWarm), gw = Median(grepWarm);
+        double lw = Median(loaderWarm);
         std::printf("\"%s\" (in %zu texts) warm: find %.2f ms, grep -ril %.2f ms, find/grep %.2f\n",
                     word.c_str(), byFind.size(), fw, gw, fw / gw);
+        std::printf(
+            "\"%s\" (in %zu texts) warm: find %.2f ms, through the loader %.2f ms, "
+            "find/loader %.2f\n",
+            word.c_str(), byFind.size(), fw, lw, fw / lw);
         if (cold) {
             double fc = Median(findCold), gc = Median(grepCold);
             std::printf(

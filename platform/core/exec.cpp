@@ -91,9 +91,7 @@ std::optional<std::string> FindOwnProgram(std::string_view file) {
 }
 
 UINT StartedShowMode() {
-    const char* v = std::getenv("GLIMMORA_SHOW");
-    if (v && std::strcmp(v, "0") == 0) return SW_HIDE;
-    return SW_SHOWNORMAL;
+    return settings::ShowStartedPrograms() ? SW_SHOWNORMAL : SW_HIDE;
 }
 
 }  // namespace exec

@@ -165,7 +165,8 @@ std::string ResolveIssueFile(std::string_view name) {
     return Lookup(name, plain);
 }
 
-std::optional<std::string> ResolveInsideIssue(std::string_view name) {
+std::optional<std::string> ResolveInsideIssue(std::string_view name, bool* plainEntry) {
+    if (plainEntry) *plainEntry = false;
     std::optional<bool> plain;
     std::string path = Lookup(name, plain);
     if (path.empty()) return path;
@@ -175,7 +176,10 @@ std::optional<std::string> ResolveInsideIssue(std::string_view name) {
     if (path.find('/') == std::string::npos && path != "." && path != "..") {
         struct stat st;
         if (!plain) plain = ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode);
-        if (*plain) return path;
+        if (*plain) {
+            if (plainEntry) *plainEntry = true;
+            return path;
+        }
     }
     // Where the file really is, links followed: it must lie below the folder.
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);

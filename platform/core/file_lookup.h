@@ -22,5 +22,7 @@ std::string ResolveIssueFile(std::string_view name);
 // The same lookup for a file that the issue names, which must lie inside the
 // issue folder (the current directory): no value for a name that leads out of
 // it (an absolute name, ".." above the folder, a symbolic link to a place
-// outside), which is then treated as a file that is not there.
-std::optional<std::string> ResolveInsideIssue(std::string_view name);
+// outside), which is then treated as a file that is not there. plainEntry,
+// when given, is set to whether the answer is an entry of the folder itself
+// that is no symbolic link.
+std::optional<std::string> ResolveInsideIssue(std::string_view name, bool* plainEntry = nullptr);

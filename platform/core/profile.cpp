@@ -9,6 +9,7 @@
 
 #include "core/ascii_case.h"
 #include "core/regular_file.h"
+#include "core/settings.h"
 
 namespace profile {
 namespace {
@@ -63,11 +64,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 std::string Path() {
-    if (const char* p = std::getenv("GLIMMORA_PROFILE"); p && *p) return p;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
-        return std::string(x) + "/glimmora/win.ini";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/glimmora/win.ini";
+    return settings::ProfileFile();
 }
 
 std::optional<std::string> Lookup(std::string_view section, std::string_view key) {

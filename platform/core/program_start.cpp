@@ -13,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/settings.h"
+
 namespace program_start {
 namespace {
 
@@ -83,11 +85,8 @@ void ReapWhenEnded(pid_t child) {
 }  // namespace
 
 std::string LogPath() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/glimmora/programs.log";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/glimmora/programs.log";
-    return {};
+    const std::string& state = settings::StateFolder();
+    return state.empty() ? std::string() : state + "/programs.log";
 }
 
 bool StreamMayBeKept(int fd) {

@@ -84,9 +84,9 @@ std::optional<Identity> Parse(std::string_view text) {
 }
 
 std::optional<Identity> FromEnvironment() {
-    const char* v = std::getenv(kVariable);
+    std::optional<std::string> v = settings::ReaderIdentity();
     if (!v) return std::nullopt;
-    return Parse(v);
+    return Parse(*v);
 }
 
 }  // namespace reader_process

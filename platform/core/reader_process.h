@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace reader_process {
 
 struct Identity {
@@ -20,7 +22,7 @@ struct Identity {
     unsigned long long startTime = 0;
 };
 
-inline constexpr char kVariable[] = "GLIMMORA_READER";
+inline constexpr const char* kVariable = settings::kReaderVariable;
 
 // Marks this process as the reader for the programs it starts from now on.
 void HandDown();

@@ -26,9 +26,25 @@ struct Contents {
     int errorNumber = 0;     // for Unreadable
 };
 
+// A file opened for reading without waiting, not handed to started programs:
+// fd is open only when status is Read, the file being regular and of that
+// size.
+struct Opened {
+    int fd = -1;
+    Status status = Status::Missing;
+    std::uint64_t size = 0;
+    int errorNumber = 0;  // for Missing and Unreadable
+};
+// noFollow: a symbolic link at path is not followed (the open fails).
+Opened Open(const std::string& path, bool noFollow = false);
+
 // Reads the file at path. A file larger than maxBytes is not read, unless
 // keepStart is set: then its first maxBytes bytes are.
 Contents Read(const std::string& path, std::size_t maxBytes, bool keepStart = false);
+
+// The same for a regular file of that size already open at fd, read from
+// where it stands; fd stays open.
+Contents ReadOpen(int fd, std::uint64_t size, std::size_t maxBytes, bool keepStart = false);
 
 // The kind of a file that is not regular, in words: "a FIFO", "a device", ...
 std::string KindOf(const std::string& path);

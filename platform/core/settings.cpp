@@ -118,6 +118,67 @@ ExecMode Exec() {
     return (v && *v == "record") ? ExecMode::Record : ExecMode::Run;
 }
 
+std::string ProfileFile() {
+    if (auto p = Env("GLIMMORA_PROFILE")) return *p;
+    if (auto x = Env("XDG_CONFIG_HOME")) return *x + "/glimmora/win.ini";
+    return Home().value_or("") + "/.config/glimmora/win.ini";
+}
+
+bool ShowStartedPrograms() {
+    return Env("GLIMMORA_SHOW") != std::optional<std::string>("0");
+}
+
+std::optional<std::string> ReaderIdentity() {
+    const char* v = std::getenv(kReaderVariable);  // set but empty is a value, a bad one
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+std::string StateFolderOf(const std::optional<std::string>& stateHome,
+                          const std::optional<std::string>& home) {
+    if (stateHome && !stateHome->empty() && (*stateHome)[0] == '/') return *stateHome + "/glimmora";
+    if (home && !home->empty() && (*home)[0] == '/') return *home + "/.local/state/glimmora";
+    return {};
+}
+
+const std::string& StateFolder() {
+    static const std::string folder = StateFolderOf(Env("XDG_STATE_HOME"), Home());
+    return folder;
+}
+
+std::string CacheFolder() {
+    if (auto cache = Env("XDG_CACHE_HOME"); cache && (*cache)[0] == '/')
+        return *cache + "/glimmora";
+    if (auto home = Home(); home && (*home)[0] == '/') return *home + "/.cache/glimmora";
+    return {};
+}
+
+std::optional<std::string> RuntimeDir() {
+    auto dir = Env("XDG_RUNTIME_DIR");
+    if (dir && (*dir)[0] == '/') return dir;
+    return std::nullopt;
+}
+
+std::optional<std::string> DocumentsDir() {
+    return Env("XDG_DOCUMENTS_DIR");
+}
+
+bool WaylandSession() {
+    return Env("XDG_SESSION_TYPE") == std::optional<std::string>("wayland");
+}
+
+std::optional<std::string> Home() {
+    return Env("HOME");
+}
+
+double PlayerRenderSeconds() {
+    auto v = Env("WINMOD_RENDER_SECONDS");
+    if (!v) return 0;
+    char* end = nullptr;
+    double seconds = std::strtod(v->c_str(), &end);
+    return (end && *end == '\0' && seconds > 0) ? seconds : 0;
+}
+
 Screen ScriptScreen() {
     Screen s;
     if (auto text = Env("GLIMMORA_SCREEN")) {

@@ -1,22 +1,27 @@
 #include "core/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "core/file_lookup.h"
 #include "core/io_error.h"
 
 namespace {
-constexpr char kEndOfData = 26;
+using text_rule::kEndOfData;
+using text_rule::kLineEnd;
 
 std::string CurrentFolder() {
     char buf[4096];
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+// A file that could not be opened, with its name, where it was looked for and why.
+void FailToOpen(int code, const std::string& name, int errorNumber) {
+    io::Fail(code, "The file " + name + " cannot be opened in " + CurrentFolder() + ": " +
+                       std::strerror(errorNumber) + ".");
 }
 
 constexpr int kFileNotOpenForInput = 104;
@@ -33,42 +38,40 @@ void TextFile::Assign(std::string_view name) {
 
 void TextFile::Reset() {
     if (io::Pending()) return;
+    Reset(issue_file::Open(name_));
+}
+
+void TextFile::Reset(issue_file::File file) {
+    if (io::Pending()) return;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     pos_ = len_ = 0;
-    // A name that leads out of the issue folder names no file of the issue.
-    std::optional<std::string> inside = ResolveInsideIssue(name_);
-    if (!inside || inside->empty()) {
-        io::Fail(2, "The file " + name_ + " is not in the issue folder " + CurrentFolder() + ".");
-        return;
+    if (name_.empty()) name_ = file.name();
+    switch (file.status()) {
+        case issue_file::Status::Open:
+            fd_ = file.Release();
+            return;
+        case issue_file::Status::Outside:  // names no file of the issue
+            io::Fail(2,
+                     "The file " + name_ + " is not in the issue folder " + CurrentFolder() + ".");
+            return;
+        case issue_file::Status::Missing:
+            FailToOpen(2, name_, file.errorNumber());
+            return;
+        case issue_file::Status::NoFolder:  // "path not found", as on the old file system
+            FailToOpen(3, name_, file.errorNumber());
+            return;
+        case issue_file::Status::Unreadable:
+            FailToOpen(io::CodeForErrno(file.errorNumber(), io::Op::Open), name_,
+                       file.errorNumber());
+            return;
+        case issue_file::Status::Folder:  // only ordinary files are read
+        case issue_file::Status::NotRegular:
+            io::Fail(5, "The file " + name_ + " is not a regular file.");
+            return;
     }
-    const std::string& path = *inside;
-    // Non-blocking open, so that a pipe of that name cannot hold the reader up;
-    // only ordinary files are read (a folder or a device is refused as access denied).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int err = errno;
-        int code = io::CodeForErrno(err, io::Op::Open);
-        // A name whose folder is not there is "path not found", as on the old file system.
-        auto slash = path.rfind('/');
-        struct stat folder;
-        if (code == 2 && slash != std::string::npos && slash > 0 &&
-            ::stat(path.substr(0, slash).c_str(), &folder) != 0)
-            code = 3;
-        io::Fail(code, "The file " + name_ + " cannot be opened in " + CurrentFolder() + ": " +
-                           std::strerror(err) + ".");
-        return;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        io::Fail(5, "The file " + name_ + " is not a regular file.");
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
 }
 
 bool TextFile::Fill() {
@@ -108,13 +111,13 @@ void TextFile::ReadLn(ShortText& line) {
         io::Fail(kFileNotOpenForInput);
         return;
     }
-    char kept[255];
+    char kept[text_rule::kLineChars];
     std::size_t count = 0;
     while (Fill()) {
         char c = buf_[pos_];
         if (c == kEndOfData) break;  // stays unread: the data ends here
         ++pos_;
-        if (c == '\r') {
+        if (c == kLineEnd) {
             if (Fill() && buf_[pos_] == '\n') ++pos_;
             break;
         }

@@ -15,6 +15,15 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "core/issue_file.h"
+
+// The text-line rule in its parts, for the code that reads an issue's text
+// bytes by itself (find's search).
+namespace text_rule {
+inline constexpr char kLineEnd = '\r';  // ends a line, with one '\n' directly behind it
+inline constexpr char kEndOfData = 26;  // nothing behind it is data
+inline constexpr std::size_t kLineChars = ShortText::capacity();  // kept of a line
+}  // namespace text_rule
 
 class TextFile {
   public:
@@ -26,8 +35,11 @@ class TextFile {
 
     // Names the file; nothing is opened.
     void Assign(std::string_view name);
-    // Opens the named file for reading (an issue file, looked up as such).
+    // Opens the named file for reading (an issue file, issue_file::Open).
     void Reset();
+    // Reads the issue file opened already (the name is not looked up again);
+    // one that is not open fails as Reset would.
+    void Reset(issue_file::File file);
     // True at the physical end of the file or at a character 26.
     bool Eof();
     // Reads one line into line (at most 255 characters kept).

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/ascii_case.h"
+#include "core/settings.h"
 
 namespace gdi {
 
@@ -31,11 +32,10 @@ std::optional<PdfTarget> PdfTargetFor(std::string_view driver, std::string_view 
 }
 
 std::string DocumentsFolder() {
-    if (const char* dir = std::getenv("XDG_DOCUMENTS_DIR"); dir && *dir) return dir;
+    if (std::optional<std::string> dir = settings::DocumentsDir()) return *dir;
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!docs.isEmpty()) return docs.toStdString();
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/Documents";
+    return settings::Home().value_or("") + "/Documents";
 }
 
 std::optional<std::string> PlaceNewPdf(const std::string& written, const std::string& folder,

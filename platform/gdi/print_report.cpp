@@ -1,7 +1,6 @@
 #include "gdi/print_report.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/shared_library.h"
 #include "core/transcript.h"
 
 namespace gdi {
@@ -79,11 +79,11 @@ void ReportPrintedQueue(const std::string& queue, std::optional<int> job, int pa
 std::optional<int> NewestJobOf(const std::string& queue) {
     using GetJobs = int (*)(http_t*, cups_job_t**, const char*, int, int);
     using FreeJobs = void (*)(int, cups_job_t*);
-    static void* cups = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!cups) return std::nullopt;
-    auto getJobs = reinterpret_cast<GetJobs>(::dlsym(cups, "cupsGetJobs2"));
-    auto freeJobs = reinterpret_cast<FreeJobs>(::dlsym(cups, "cupsFreeJobs"));
-    if (!getJobs || !freeJobs) return std::nullopt;
+    static SharedLibrary cups("libcups.so.2");
+    GetJobs getJobs = nullptr;
+    FreeJobs freeJobs = nullptr;
+    if (!cups.Find("cupsGetJobs2", getJobs) || !cups.Find("cupsFreeJobs", freeJobs))
+        return std::nullopt;
     cups_job_t* jobs = nullptr;
     int count = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 1, CUPS_WHICHJOBS_ALL);
     std::optional<int> newest;

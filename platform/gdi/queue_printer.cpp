@@ -1,11 +1,10 @@
 #include "gdi/queue_printer.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
 #include "core/exec.h"
+#include "core/shared_library.h"
 
 namespace gdi {
 namespace {
@@ -18,18 +17,18 @@ const QueuePrinterModule* Module() {
         std::string tried;
         for (const char* dir : {"/", "/../libexec/glimmora/"}) {
             const std::string path = own + dir + GLIMMORA_PRINT_MODULE;
-            void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = ::dlerror();
-                tried += std::string(tried.empty() ? "" : "; ") + (why ? why : path);
+            SharedLibrary library(path);  // stays loaded when it is the module
+            if (!library.loaded()) {
+                tried += std::string(tried.empty() ? "" : "; ") + library.error();
                 continue;
             }
             using Entry = const QueuePrinterModule* (*)();
-            auto entry = reinterpret_cast<Entry>(::dlsym(handle, kQueuePrinterModuleEntry));
+            Entry entry = nullptr;
+            library.Find(kQueuePrinterModuleEntry, entry);
             const QueuePrinterModule* found = entry ? entry() : nullptr;
             if (found && found->version == kQueuePrinterModuleVersion) return found;
             tried += std::string(tried.empty() ? "" : "; ") + path + ": not this program's module";
-            ::dlclose(handle);
+            library.Unload();
         }
         std::fprintf(stderr, "glimmora: no printer queues: cannot load the print module (%s)\n",
                      tried.c_str());

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/settings.h"
+
 namespace ipc {
 namespace {
 
@@ -43,9 +45,8 @@ bool IsPrivateFolder(const std::string& path, std::string* error) {
 
 std::optional<std::string> RuntimeFolder(std::string* error) {
     std::string path;
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/')
-        path = std::string(xdg) + "/glimmora";
+    if (std::optional<std::string> xdg = settings::RuntimeDir())
+        path = *xdg + "/glimmora";
     else
         path = "/tmp/glimmora-" + std::to_string(::geteuid());
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -1,6 +1,7 @@
 #include "ui/resource_script_lexer.h"
 
 #include <cctype>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -99,24 +100,17 @@ Token ResourceScriptLexer::scan() {
         return t;
     }
     ++pos_;
-    switch (c) {
-        case ',':
-            t.kind = Token::Comma;
-            return t;
-        case '|':
-            t.kind = Token::Bar;
-            return t;
-        case '{':
-            t.kind = Token::Open;
-            return t;
-        case '}':
-            t.kind = Token::Close;
-            return t;
-        default:
-            t.kind = Token::Error;
-            t.text = std::string("unexpected character '") + c + "'";
-            return t;
+    // The tokens of one character.
+    static constexpr std::pair<char, Token::Kind> kMarks[] = {
+        {',', Token::Comma}, {'|', Token::Bar}, {'{', Token::Open}, {'}', Token::Close}};
+    for (const auto& [mark, kind] : kMarks) {
+        if (c != mark) continue;
+        t.kind = kind;
+        return t;
     }
+    t.kind = Token::Error;
+    t.text = std::string("unexpected character '") + c + "'";
+    return t;
 }
 
 Token ResourceScriptLexer::numberToken() {

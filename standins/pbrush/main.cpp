@@ -13,7 +13,7 @@
 #include "core/command_line.h"
 #include "core/cp1252.h"
 #include "core/display_env.h"
-#include "core/file_lookup.h"
+#include "core/issue_file.h"
 #include "core/program_end.h"
 #include "core/program_info.h"
 #include "core/settings.h"
@@ -124,9 +124,9 @@ void PictureEvent(const std::string& name, const std::string& path, const pbrush
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "pbrush", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "pbrush", kHelp)) return *done;
     // One file: the reader always gives it so, a name with blanks included.
-    if (argc != 2) program_info::UsageError("pbrush", "pbrush FILE");
+    if (argc != 2) return program_info::UsageError("pbrush", "pbrush FILE");
     SDL_SetMainReady();
     // The picture's window belongs to the reader's desktop entry, like the
     // reader's own windows (the X11 window class, the Wayland application id).
@@ -139,9 +139,10 @@ int main(int argc, char** argv) {
     const std::string name = Trimmed(line);
     if (name.empty()) Fail("No picture was named. Start pbrush with the name of a PCX file.");
     const std::string shown = cp1252::ToUtf8(name);
-    const std::string path = ResolveIssueFile(name);
+    issue_file::File file = issue_file::Open(name, issue_file::Scope::Anywhere);
+    const std::string path = file.path();
 
-    pbrush::LoadResult loaded = pbrush::LoadPcxFile(path, shown);
+    pbrush::LoadResult loaded = pbrush::LoadPcxFile(std::move(file), shown);
     if (!loaded.picture) Fail(loaded.error);
 
     if (settings::ScriptDriver()) {

@@ -1,11 +1,10 @@
 // The ALSA output (libasound), loaded at run time: for a desktop without a
 // sound server. The device is WINMOD_ALSA_DEVICE ("default").
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 
 #include <cerrno>
-#include <mutex>
 
+#include "core/shared_library.h"
 #include "sound_sink.h"
 
 namespace winmod {
@@ -29,38 +28,22 @@ struct AlsaLibrary {
 // out: the player says in one line why the output did not open.
 void Quiet(const char*, int, const char*, int, const char*, ...) {}
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (!function) error = std::string("ALSA has no ") + name;
-    return function != nullptr;
+bool BindAlsa(SharedLibrary& library, AlsaLibrary& alsa) {
+    bool found = library.Find("snd_pcm_open", alsa.Open) &&
+                 library.Find("snd_pcm_set_params", alsa.SetParams) &&
+                 library.Find("snd_pcm_writei", alsa.WriteI) &&
+                 library.Find("snd_pcm_recover", alsa.Recover) &&
+                 library.Find("snd_pcm_drop", alsa.DropPending) &&
+                 library.Find("snd_pcm_prepare", alsa.Prepare) &&
+                 library.Find("snd_pcm_close", alsa.Close) &&
+                 library.Find("snd_strerror", alsa.StrError) &&
+                 library.Find("snd_lib_error_set_handler", alsa.SetErrorHandler);
+    if (found) alsa.SetErrorHandler(&Quiet);
+    return found;
 }
 
 const AlsaLibrary* LoadAlsa(std::string& error) {
-    static AlsaLibrary alsa;
-    static std::string failure;
-    static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        void* library = ::dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            failure = std::string("cannot load ALSA (") + (why ? why : kAlsaLibrary) + ")";
-            return;
-        }
-        loaded = Find(library, "snd_pcm_open", alsa.Open, failure) &&
-                 Find(library, "snd_pcm_set_params", alsa.SetParams, failure) &&
-                 Find(library, "snd_pcm_writei", alsa.WriteI, failure) &&
-                 Find(library, "snd_pcm_recover", alsa.Recover, failure) &&
-                 Find(library, "snd_pcm_drop", alsa.DropPending, failure) &&
-                 Find(library, "snd_pcm_prepare", alsa.Prepare, failure) &&
-                 Find(library, "snd_pcm_close", alsa.Close, failure) &&
-                 Find(library, "snd_strerror", alsa.StrError, failure) &&
-                 Find(library, "snd_lib_error_set_handler", alsa.SetErrorHandler, failure);
-        if (loaded) alsa.SetErrorHandler(&Quiet);
-    });
-    if (!loaded) error = failure;
-    return loaded ? &alsa : nullptr;
+    return LoadFunctions<AlsaLibrary>(kAlsaLibrary, "ALSA", &BindAlsa, error);
 }
 
 class AlsaSink final : public SoundSink {

@@ -12,6 +12,7 @@
 #include "core/command_line.h"
 #include "core/program_end.h"
 #include "core/program_info.h"
+#include "core/settings.h"
 #include "core/transcript.h"
 #include "player.h"
 
@@ -40,25 +41,17 @@ constexpr const char* kHelp =
     "A file it cannot play is named on standard error, and winmod ends with exit\n"
     "code 1. The manual page winmod(1) tells more.\n";
 
-double RenderSeconds() {
-    const char* v = std::getenv("WINMOD_RENDER_SECONDS");
-    if (!v || !*v) return 0;
-    char* end = nullptr;
-    double seconds = std::strtod(v, &end);
-    return (end && *end == '\0' && seconds > 0) ? seconds : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    program_info::AnswerHelpOrVersion(argc, argv, "winmod", kHelp);
+    if (auto done = program_info::AnswerHelpOrVersion(argc, argv, "winmod", kHelp)) return *done;
     // One file: the reader and the remote always give it so.
-    if (argc != 2) program_info::UsageError("winmod", "winmod FILE");
+    if (argc != 2) return program_info::UsageError("winmod", "winmod FILE");
     std::string line = JoinedCommandLine(argc, argv);
     transcript::Start("winmod", line);
     OwnDiskAudioFile();
     winmod::PlayerOptions options;
     options.file = line;
-    options.renderSeconds = RenderSeconds();
+    options.renderSeconds = settings::PlayerRenderSeconds();
     Halt(winmod::RunPlayer(options));
 }

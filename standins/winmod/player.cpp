@@ -90,7 +90,8 @@ int RunPlayer(const PlayerOptions& options) {
     if (options.renderSeconds > 0)
         limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
     audio.BeginOpen(limit > 0 ? kRenderBufferFrames : kBufferFrames, limit);
-    loaded = LoadModuleFile(options.file);
+    loaded =
+        LoadModuleFile(issue_file::Open(options.file, issue_file::Scope::Anywhere), options.file);
     if (!loaded.module) {
         ReportError(loaded.error);
         return 1;

@@ -1,12 +1,10 @@
 // The PulseAudio output through its simple API (libpulse-simple), loaded at
 // run time. PipeWire desktops serve the same API. The server is the user's
 // (PULSE_SERVER when set).
-#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include <mutex>
-
+#include "core/shared_library.h"
 #include "sound_sink.h"
 
 namespace winmod {
@@ -22,35 +20,18 @@ struct PulseSimpleLibrary {
     decltype(&pa_strerror) StrError = nullptr;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (!function) error = std::string("PulseAudio has no ") + name;
-    return function != nullptr;
+// pa_strerror lives in libpulse, which libpulse-simple brings along.
+bool BindPulseSimple(SharedLibrary& library, PulseSimpleLibrary& pulse) {
+    return library.Find("pa_simple_new", pulse.New) &&
+           library.Find("pa_simple_write", pulse.Write) &&
+           library.Find("pa_simple_flush", pulse.Flush) &&
+           library.Find("pa_simple_free", pulse.Free) &&
+           library.Find("pa_strerror", pulse.StrError);
 }
 
 const PulseSimpleLibrary* LoadPulseSimple(std::string& error) {
-    static PulseSimpleLibrary pulse;
-    static std::string failure;
-    static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        void* library = ::dlopen(kPulseSimpleLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            failure =
-                std::string("cannot load PulseAudio (") + (why ? why : kPulseSimpleLibrary) + ")";
-            return;
-        }
-        // pa_strerror lives in libpulse, which libpulse-simple brings along.
-        loaded = Find(library, "pa_simple_new", pulse.New, failure) &&
-                 Find(library, "pa_simple_write", pulse.Write, failure) &&
-                 Find(library, "pa_simple_flush", pulse.Flush, failure) &&
-                 Find(library, "pa_simple_free", pulse.Free, failure) &&
-                 Find(library, "pa_strerror", pulse.StrError, failure);
-    });
-    if (!loaded) error = failure;
-    return loaded ? &pulse : nullptr;
+    return LoadFunctions<PulseSimpleLibrary>(kPulseSimpleLibrary, "PulseAudio", &BindPulseSimple,
+                                             error);
 }
 
 class PulseSink final : public SoundSink {

@@ -8,6 +8,15 @@
 // The largest file the reader shows; a larger one is refused unread.
 inline constexpr std::size_t kLargestArticle = 40000;
 
+// A shown line loses the tildes and grave accents it starts with.
+inline constexpr bool IsLeadingMark(char c) {
+    return c == '~' || c == '`';
+}
+// A zero byte shows as a blank.
+inline constexpr char ShownChar(char c) {
+    return c == '\0' ? ' ' : c;
+}
+
 // What reading a file into the ArticleBuffer came to.
 enum class ArticleRead { Missing, TooLarge, Loaded };
 // Builds the text of a file in the ArticleBuffer: leading tildes and grave

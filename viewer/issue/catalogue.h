@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalogue_walk.h"
 #include "core/fixed_text.h"
-
-enum class CategoryKind : std::uint8_t { None = 0, Intro = 1, ShowOnly = 2, NoIntro = 3, Pcx = 4 };
-
-constexpr int kCategoryCount = 12;
-constexpr int kMaxArticles = 60;
 
 struct ArticleRecord {
     FixedText<32> title;
     FixedText<12> firstFile;
-    FixedText<12> secondFile;  // exactly "NUL" for an article of one part
+    FixedText<12> secondFile;  // exactly kNoSecondPart for an article of one part
 };
+
+inline bool HasSecondPart(const ArticleRecord& article) {
+    return !(article.secondFile == kNoSecondPart);
+}
 
 struct CategoryRecord {
     FixedText<32> title;
@@ -41,7 +41,7 @@ void ReadCatalogue();
 
 // True when a file of that name can be opened for reading; an empty name, a
 // directory, a FIFO or device, and a name that leads out of the issue folder
-// (ResolveInsideIssue) do not exist. Leaves no error pending.
+// (issue_file::Open) do not exist. Leaves no error pending.
 bool FileExists(std::string_view name);
 
 // The box "The above file does not exist!" captioned with the name, then the
@@ -53,3 +53,26 @@ bool FileExists(std::string_view name);
 // name stored as read.
 using MissingFileHandler = void (*)(std::string_view name);
 void ReadCatalogue(MissingFileHandler onMissing);
+
+// The observer of the catalogue walk that fills IssueTitle and IssueCatalogue
+// (which must be in place): what ReadCatalogue reads with. A failed read ends
+// the program with the run-time error box.
+class CatalogueTable : public CatalogueObserver {
+  public:
+    CatalogueTable();  // every category empty and of no kind
+    void OnTitle(int line, std::string_view title) override;
+    void OnCategory(int line, int category, std::string_view title) override;
+    void OnKind(int line, std::string_view text, CategoryKind kind) override;
+    void OnArticle(int line, int article, std::string_view title) override;
+    void OnFile(int line, FileRole role, std::string_view name) override;
+    void OnReadFailed(int line) override;
+
+  protected:
+    // An article's file (FirstPart or SecondPart) of category k, article a,
+    // once it is stored.
+    virtual void ArticleFile(int /*k*/, int /*a*/, FileRole /*role*/, std::string_view /*name*/) {}
+
+  private:
+    int category_ = 0;
+    int article_ = 0;
+};

@@ -1,11 +1,17 @@
 #include "intro_lines.h"
 
+#include <utility>
+
 #include "core/io_error.h"
 #include "core/text_file.h"
 
 int ReadIntroLines(std::string_view name, ShortText (&lines)[kIntroLines]) {
-    TextFile file(name);
-    file.Reset();
+    return ReadIntroLines(issue_file::Open(name), lines);
+}
+
+int ReadIntroLines(issue_file::File opened, ShortText (&lines)[kIntroLines]) {
+    TextFile file;
+    file.Reset(std::move(opened));
     io::Check();
     int n = 0;
     for (;;) {

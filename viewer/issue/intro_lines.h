@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "core/issue_file.h"
 
 inline constexpr int kIntroLines = 10;
 
@@ -11,3 +12,5 @@ inline constexpr int kIntroLines = 10;
 // lines; gives how many the file has (at most ten). A file that cannot be
 // read ends the program with the run-time error box.
 int ReadIntroLines(std::string_view file, ShortText (&lines)[kIntroLines]);
+// The same for the intro file opened already (issue_file::Open).
+int ReadIntroLines(issue_file::File file, ShortText (&lines)[kIntroLines]);

@@ -12,6 +12,7 @@
 
 #include "core/display_env.h"
 #include "core/program_end.h"
+#include "core/settings.h"
 #include "core/transcript.h"
 
 namespace ui::qt {
@@ -88,10 +89,9 @@ std::optional<std::string> DisplayProblem() {
         }
         return Joined(failures);
     }
-    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() &&
-        Env("XDG_SESSION_TYPE") != "wayland")
+    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() && !settings::WaylandSession())
         return display_env::Both();
-    if (!Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland") {
+    if (!Env("WAYLAND_DISPLAY").empty() || settings::WaylandSession()) {
         Attempt wayland = TryWayland();
         if (!wayland) return std::nullopt;
         failures.push_back(*wayland);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/cp1252.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_issue.h"
 
@@ -108,16 +109,7 @@ std::string Unescape(const std::string& html) {
             out += '&';  // not a reference the pages use: left as it is
             continue;
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        cp1252::AppendUtf8(out, cp);
         i = semi;
     }
     return out;

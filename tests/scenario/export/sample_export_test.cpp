@@ -19,9 +19,9 @@
 #include "media/pcx_picture.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_issue.h"
-#include "viewer/issue/reader_blocks.h"
 #include "ui/dialog_template.h"
 #include "viewer/issue/catalogue.h"
+#include "viewer/issue/reader_blocks.h"
 #include "viewer/resources/viewer_resources.h"
 
 namespace fs = std::filesystem;
@@ -297,7 +297,8 @@ TEST_F(SampleExport, PicturesHaveThePixelsThePaintProgramShows) {
             if (fs::path(l).extension() == ".png") images.push_back(l);
         ASSERT_EQ(images.size(), 1u) << items[i][0];
 
-        pbrush::LoadResult pcx = pbrush::LoadPcxFile(Issue() + "/" + files[i], files[i]);
+        pbrush::LoadResult pcx = pbrush::LoadPcxFile(
+            issue_file::Open(Issue() + "/" + files[i], issue_file::Scope::Anywhere), files[i]);
         ASSERT_TRUE(pcx.picture) << pcx.error;
         SDL_Surface* png = IMG_Load(Site(images[0]).c_str());
         ASSERT_NE(png, nullptr) << IMG_GetError();

@@ -58,19 +58,9 @@ std::string WaitForFile(const std::string& path, const std::string& last) {
 }  // namespace
 
 TEST(ProgramStart, TheLogLivesInTheUsersStateFolder) {
-    ScopedEnv home("HOME", "/home/reader");
-    {
-        ScopedEnv state("XDG_STATE_HOME", "/state");
-        EXPECT_EQ(program_start::LogPath(), "/state/glimmora/programs.log");
-    }
-    {
-        ScopedEnv state("XDG_STATE_HOME", "relative/state");
-        EXPECT_EQ(program_start::LogPath(), "/home/reader/.local/state/glimmora/programs.log");
-    }
-    ScopedEnv state("XDG_STATE_HOME", nullptr);
-    EXPECT_EQ(program_start::LogPath(), "/home/reader/.local/state/glimmora/programs.log");
-    ScopedEnv noHome("HOME", nullptr);
-    EXPECT_EQ(program_start::LogPath(), "");
+    TempIssue dir;
+    ScopedEnv state("XDG_STATE_HOME", dir.file("state").c_str());
+    EXPECT_EQ(program_start::LogPath(), dir.file("state") + "/glimmora/programs.log");
 }
 
 TEST(ProgramStart, OnlyPipesSocketsAndClosedStreamsAreReplaced) {

@@ -41,3 +41,20 @@ TEST(Cp1252, ConvertsForDisplay) {
     EXPECT_EQ(cp1252::ToUtf8("\x7f<", true), "\xe2\x96\x88<");
     EXPECT_EQ(cp1252::ToUtf8("\x7f<", false), "\x7f<");
 }
+
+TEST(Settings, TheStateFolderIsTheFirstAbsoluteOfStateHomeAndHome) {
+    using Opt = std::optional<std::string>;
+    struct Case {
+        Opt stateHome, home;
+        std::string folder;
+    } cases[] = {
+        {"/state", "/home/reader", "/state/glimmora"},
+        {"relative/state", "/home/reader", "/home/reader/.local/state/glimmora"},
+        {std::nullopt, "/home/reader", "/home/reader/.local/state/glimmora"},
+        {std::nullopt, "relative", ""},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::StateFolderOf(c.stateHome, c.home), c.folder)
+            << c.stateHome.value_or("(unset)") << " " << c.home.value_or("(unset)");
+}

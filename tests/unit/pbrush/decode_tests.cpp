@@ -326,7 +326,9 @@ TEST(Decode, TheSampleIssuesPictures) {
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
         pbrush::LoadResult r = pbrush::LoadPcxFile(
-            std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + s.file, s.file);
+            issue_file::Open(std::string(GLIMMORA_SOURCE_DIR) + "/examples/issue/" + s.file,
+                             issue_file::Scope::Anywhere),
+            s.file);
         ASSERT_TRUE(r.picture) << r.error;
         EXPECT_EQ(r.picture->header.width, s.w);
         EXPECT_EQ(r.picture->header.height, s.h);
