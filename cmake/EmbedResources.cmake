@@ -1,15 +1,17 @@
 # Embeds files into a program as byte arrays.
 #
-#   glimmora_embed_resources(OUTPUT <file.cpp> HEADER <name.h> FILES <name> <path> [<name> <path>...])
+#   glimmora_embed_resources(OUTPUT <file.cpp> HEADER <name.h> [TABLE <name>]
+#                            FILES <name> <path> [<name> <path>...])
 #
 # writes, at build time, a source that defines the table declared by the
-# header (see viewer/resources/embedded_files.h):
+# header (EmbeddedFile is viewer/resources/embedded_files.h's):
 #   const EmbeddedFile kEmbeddedFiles[]; const std::size_t kEmbeddedFileCount;
+# or, with TABLE, const EmbeddedFile <name>[]; const std::size_t <name>Count;
 # with one entry {name, data, size} per file, in the order given. The source is
 # written again whenever one of the files changes.
 #
 # Run with -P, the same file writes that source (EMBED_OUTPUT, EMBED_HEADER,
-# EMBED_FILES = name=path entries separated by '|').
+# EMBED_FILES = name=path entries separated by '|', EMBED_TABLE).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "|" ";" entries "${EMBED_FILES}")
@@ -30,8 +32,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND table "    {\"${name}\", kData${index}, ${size}},\n")
     math(EXPR index "${index} + 1")
   endforeach()
-  string(APPEND body "}  // namespace\n\nconst EmbeddedFile kEmbeddedFiles[] = {\n${table}};\n")
-  string(APPEND body "const std::size_t kEmbeddedFileCount = ${index};\n")
+  if(EMBED_TABLE)
+    set(count_name "${EMBED_TABLE}Count")
+  else()
+    set(EMBED_TABLE kEmbeddedFiles)
+    set(count_name kEmbeddedFileCount)
+  endif()
+  string(APPEND body "}  // namespace\n\nconst EmbeddedFile ${EMBED_TABLE}[] = {\n${table}};\n")
+  string(APPEND body "const std::size_t ${count_name} = ${index};\n")
   file(WRITE "${EMBED_OUTPUT}.tmp" "${body}")
   file(COPY_FILE "${EMBED_OUTPUT}.tmp" "${EMBED_OUTPUT}" ONLY_IF_DIFFERENT)
   file(REMOVE "${EMBED_OUTPUT}.tmp")
@@ -41,7 +49,7 @@ endif()
 set(GLIMMORA_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(glimmora_embed_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;HEADER" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;HEADER;TABLE" "FILES")
   set(entries "")
   set(paths "")
   list(LENGTH arg_FILES count)
@@ -57,7 +65,7 @@ function(glimmora_embed_resources)
   add_custom_command(
     OUTPUT ${arg_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -DEMBED_OUTPUT=${arg_OUTPUT} -DEMBED_HEADER=${arg_HEADER}
-            "-DEMBED_FILES=${joined}" -P ${GLIMMORA_EMBED_SCRIPT}
+            "-DEMBED_FILES=${joined}" "-DEMBED_TABLE=${arg_TABLE}" -P ${GLIMMORA_EMBED_SCRIPT}
     DEPENDS ${paths} ${GLIMMORA_EMBED_SCRIPT}
     COMMENT "Embedding resources into ${arg_OUTPUT}"
     VERBATIM)

@@ -17,11 +17,12 @@
 namespace launcher {
 
 const char* const kExportHelp =
-    "Usage: glimmora export [--force] [--audio] [FOLDER] OUTDIR\n"
+    "Usage: glimmora export [--force] [--no-audio] [FOLDER] OUTDIR\n"
     "Writes the Glimmora issue in FOLDER (the current folder when it is left out)\n"
     "as a web site into OUTDIR: open OUTDIR/index.html in a browser.\n"
-    "  --force  write into an OUTDIR that is not empty\n"
-    "  --audio  also render the three tracks to Ogg Vorbis for the pages' players\n"
+    "  --force     write into an OUTDIR that is not empty\n"
+    "  --no-audio  do not render the three tracks to Ogg Vorbis for the site's\n"
+    "              player (the MOD files are copied all the same)\n"
     "Exit codes: 0 the whole site was written, 1 it was written but files of the\n"
     "issue are missing or could not be converted, 2 the folder holds no issue or\n"
     "the command line is wrong, 3 OUTDIR is not empty (without --force) or cannot\n"
@@ -46,7 +47,7 @@ int Refuse(const std::string& text, int code) {
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-    bool force = false, audio = false, options = true;
+    bool force = false, audio = true, options = true;
     std::vector<std::string> names;
     for (const std::string& a : args) {
         if (options && a == "--") {
@@ -57,7 +58,9 @@ int RunExport(const std::vector<std::string>& args) {
         } else if (options && a == "--force") {
             force = true;
         } else if (options && a == "--audio") {
-            audio = true;
+            audio = true;  // the default; kept for command lines written before it was
+        } else if (options && a == "--no-audio") {
+            audio = false;
         } else if (options && a.size() > 1 && a[0] == '-') {
             Usage(stderr);
             return Refuse("there is no option " + a + ".", kExportNoIssue);

@@ -1,4 +1,4 @@
-// "glimmora export [--force] [--audio] [FOLDER] OUTDIR": writes the issue in
+// "glimmora export [--force] [--no-audio] [FOLDER] OUTDIR": writes the issue in
 // FOLDER (the current folder when only OUTDIR is given) as a static web site
 // into OUTDIR. Exit codes: 0 everything was written; 1 the site is written
 // but files the issue names are missing or could not be converted (standard

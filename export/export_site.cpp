@@ -1,15 +1,20 @@
 #include "export_site.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/issue_file.h"
+#include "core/program_info.h"
 #include "export_audio.h"
+#include "export_banner.h"
 #include "export_page.h"
 #include "export_picture.h"
+#include "export_script.h"
 #include "export_text.h"
 #include "media/module_file.h"
 #include "viewer/issue/article_buffer.h"
@@ -49,6 +54,7 @@ std::string TrackName(int n) {
 }
 
 constexpr const char* kIndex = "index.html";
+constexpr const char* kAbout = "about.html";
 
 constexpr const char* kFarewellPage = "farewell.html";
 constexpr const char* kNextPage = "next.html";
@@ -62,10 +68,48 @@ std::string CaptionOrBlank(const std::string& html) {
     return html.empty() ? "&#160;" : html;
 }
 
-std::string TextBlock(std::string_view text) {
+void AppendTextBlock(std::string& out, std::string_view text) {
     // The line end right after <pre> is dropped by every HTML reader, so a
     // text that begins with an empty line keeps it.
-    return "<pre class=\"text\">\n" + TextBoxHtml(text) + "</pre>\n";
+    out += "<pre class=\"text\">\n";
+    AppendTextBoxHtml(out, text);
+    out += "</pre>\n";
+}
+
+// The width of the content area on a wide screen, in CSS pixels: pictures
+// are drawn at the largest whole multiple of their size that fits it (the
+// script fits them to the real width).
+constexpr int kContentWidth = 760;
+constexpr int kLargestScale = 4;
+
+int ScaleToFit(int width, int room) {
+    return width <= 0 ? 1 : std::clamp(room / width, 1, kLargestScale);
+}
+
+std::string PictureFigure(const std::string& png, int width, int height,
+                          const std::string& altHtml) {
+    int scale = ScaleToFit(width, kContentWidth);
+    return "<figure class=\"picture\"><a href=\"" + png + "\" title=\"Full size\"><img src=\"" +
+           png + "\" width=\"" + std::to_string(width * scale) + "\" height=\"" +
+           std::to_string(height * scale) + "\" data-width=\"" + std::to_string(width) +
+           "\" data-height=\"" + std::to_string(height) + "\" alt=\"" + altHtml +
+           "\"></a></figure>\n";
+}
+
+// The day of the export, UTC; SOURCE_DATE_EPOCH stands in for the clock so
+// that a build of a site can be repeated.
+std::string ExportDate() {
+    std::time_t when = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0' && value >= 0) when = static_cast<std::time_t>(value);
+    }
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
 }
 
 std::string MissingNote(std::string_view name) {
@@ -114,13 +158,22 @@ class SiteWriter {
     void CheckArticleFiles();
     // A text as the reader's viewer shows it, with a note where the reader
     // shows a message or finds no file.
-    std::string ShowText(std::string_view file, const std::string& where);
+    // Appended to out.
+    void ShowText(std::string_view file, const std::string& where, std::string& out);
+    std::string ShowText(std::string_view file, const std::string& where) {
+        std::string out;
+        ShowText(file, where, out);
+        return out;
+    }
     void WriteMusic();
+    void WriteBanner();
     void WriteIndex();
+    void WriteAbout();
     void WriteIssueText(const char* page, std::string_view caption, std::string_view file);
     void WriteCategory(int k);
     void WriteArticlePart(int k, int a, int part);
     std::string ListOf(int k);
+    std::string ThumbnailsOf(int k);
     std::string CategoryCaption(int k) const;
     std::string CategoryPlain(int k) const;
     void Page(const std::string& name, const std::string& titleHtml, const std::string& captionHtml,
@@ -146,8 +199,16 @@ class SiteWriter {
     ExportResult result_;
     std::string buttonCaptions_[kCategoryCount];
     std::string menuGroupHtml_ = "Choose a category";
-    std::string issueHtml_;
-    std::vector<Track> music_;
+    Shell shell_;
+    // The picture of each article of the category being written (its first
+    // part's; no file when none was written), for the category's thumbnails.
+    struct Shown {
+        std::string png;
+        int width = 0, height = 0;
+    };
+    std::vector<Shown> shown_;
+    // Buffers kept from page to page: an article's body and a whole page.
+    std::string articleBody_, page_;
     std::map<std::string, SitePicture> pictures_;  // by the file's path
 };
 
@@ -195,21 +256,25 @@ void SiteWriter::CheckArticleFiles() {
     }
 }
 
-std::string SiteWriter::ShowText(std::string_view file, const std::string& where) {
+void SiteWriter::ShowText(std::string_view file, const std::string& where, std::string& out) {
     switch (ReadArticleText(file)) {
         case ArticleRead::Missing:
             ReportMissing(file, where);
-            return MissingNote(file) + TextBlock({});
+            out += MissingNote(file);
+            AppendTextBlock(out, {});
+            return;
         case ArticleRead::TooLarge:
             std::fprintf(log_,
                          "glimmora export: the file \"%s\" is larger than %zu bytes; its page "
                          "says so, as the reader does (%s)\n",
                          Utf8(file).c_str(), kLargestArticle, where.c_str());
-            return "<p class=\"note\">" + LabelHtml(kTooLargeMessage) + "</p>\n" + TextBlock({});
+            out += "<p class=\"note\">" + LabelHtml(kTooLargeMessage) + "</p>\n";
+            AppendTextBlock(out, {});
+            return;
         case ArticleRead::Loaded:
             break;
     }
-    return TextBlock(ArticleBuffer);
+    AppendTextBlock(out, ArticleBuffer);
 }
 
 void SiteWriter::WriteFile(const std::string& name, std::string_view bytes) {
@@ -222,10 +287,11 @@ void SiteWriter::Page(const std::string& name, const std::string& titleHtml,
                       const std::string& captionHtml, const std::string& body,
                       std::vector<Link> buttons) {
     Frame frame;
-    frame.titleHtml = titleHtml.empty() ? issueHtml_ : titleHtml + " - " + issueHtml_;
+    frame.titleHtml = titleHtml.empty() ? shell_.issueHtml : titleHtml + " - " + shell_.issueHtml;
     frame.captionHtml = CaptionOrBlank(captionHtml);
     frame.buttons = std::move(buttons);
-    WriteFile(name, RenderPage(frame, body, music_));
+    RenderPage(page_, shell_, frame, body);
+    WriteFile(name, page_);
     if (!Failed()) ++result_.pages;
 }
 
@@ -258,10 +324,10 @@ void SiteWriter::WriteMusic() {
         } else if (files[n - 1].IsOpen()) {
             t.modHref = TrackFile(n, "mod");
         }
-        music_.push_back(t);
+        shell_.music.push_back(t);
     }
     for (int n = 1; n <= kTrackCount; ++n) {
-        if (!music_[n - 1].whyNot.empty()) {
+        if (!shell_.music[n - 1].whyNot.empty()) {
             ++result_.unusable;
             std::fprintf(log_,
                          "glimmora export: the track %s is larger than %zu MiB, more than the "
@@ -285,7 +351,7 @@ void SiteWriter::WriteMusic() {
         TrackResult r = WriteTrackOgg(TrackName(n), out_, TrackFile(n, "ogg"));
         if (r.written) {
             ++result_.renders;
-            music_[n - 1].oggHref = TrackFile(n, "ogg");
+            shell_.music[n - 1].oggHref = TrackFile(n, "ogg");
         } else {
             ++result_.unusable;
             std::fprintf(log_, "glimmora export: %s\n", r.error.c_str());
@@ -293,6 +359,33 @@ void SiteWriter::WriteMusic() {
         progress_.Done("glimmora export: track " + std::to_string(n) + " of " +
                        std::to_string(kTrackCount) + " rendered");
     }
+}
+
+void SiteWriter::WriteBanner() {
+    std::string iconError;
+    if (WriteIconPng(kProgramIcon, out_, kProgramIconPng, iconError))
+        shell_.iconPng = kProgramIconPng;
+    else if (!iconError.empty())
+        result_.fatal = iconError;
+    for (const char* icon : kBannerIcons) {
+        std::string png = BannerPngName(icon);
+        std::string error;
+        if (Failed()) return;
+        if (WriteIconPng(icon, out_, png, error)) {
+            shell_.bannerPngs.push_back(png);
+        } else if (!error.empty()) {
+            result_.fatal = error;
+        }
+    }
+}
+
+void SiteWriter::WriteAbout() {
+    std::string body = "<div class=\"about\">\n";
+    for (const char* text : kAboutTexts) body += "<p>" + MnemonicHtml(text) + "</p>\n";
+    body += "</div>\n<dl class=\"about\">\n<dt>This issue</dt><dd>" + shell_.issueHtml +
+            "</dd>\n<dt>Exported</dt><dd>" + ExportDate() + " by glimmora export " +
+            Escape(program_info::Version()) + "</dd>\n</dl>\n";
+    Page(kAbout, "About", "About", body, {{kIndex, MnemonicHtml("&Ok")}});
 }
 
 void SiteWriter::WriteIndex() {
@@ -330,6 +423,27 @@ std::string SiteWriter::ListOf(int k) {
     return html + "</ul>\n";
 }
 
+// A picture category's list: each picture small, with its title under it.
+std::string SiteWriter::ThumbnailsOf(int k) {
+    const CategoryRecord& cat = Category(k);
+    if (cat.articleCount == 0) return ListOf(k);
+    std::string html = "<ul class=\"thumbnails\">\n";
+    for (int a = 1; a <= cat.articleCount; ++a) {
+        const ArticleRecord& art = cat.articles[a - 1];
+        const Shown& pic = shown_[a - 1];
+        html += "<li><a href=\"" + ArticlePage(k, a, 1) + "\">";
+        if (!pic.png.empty())
+            html += "<img src=\"" + pic.png + "\" width=\"" + std::to_string(pic.width) +
+                    "\" height=\"" + std::to_string(pic.height) + "\" alt=\"\">";
+        html += CaptionOrBlank(LabelHtml(art.title.view())) + "</a>";
+        if (HasSecondPart(art))
+            html += "<span class=\"parts\">(in two parts: <a href=\"" + ArticlePage(k, a, 1) +
+                    "\">1st</a>, <a href=\"" + ArticlePage(k, a, 2) + "\">2nd</a>)</span>";
+        html += "</li>\n";
+    }
+    return html + "</ul>\n";
+}
+
 void SiteWriter::WriteArticlePart(int k, int a, int part) {
     const CategoryRecord& cat = Category(k);
     const ArticleRecord& art = cat.articles[a - 1];
@@ -337,7 +451,8 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
     std::string titleHtml = LabelHtml(art.title.view());
     std::string where = CategoryPlain(k) + ": " + Utf8(art.title.view()) +
                         (HasSecondPart(art) ? ", part " + std::to_string(part) : "");
-    std::string body;
+    std::string& body = articleBody_;
+    body.clear();
     if (HasSecondPart(art))
         body += "<p class=\"part\">Part " + std::to_string(part) + " of 2 \xE2\x80\x94 <a href=\"" +
                 ArticlePage(k, a, 3 - part) + "\">" + (part == 1 ? "2nd" : "1st") +
@@ -351,16 +466,15 @@ void SiteWriter::WriteArticlePart(int k, int a, int part) {
             const SitePicture& pic =
                 PictureOf(std::move(picture), file, PicturePng(k, a, part), where);
             if (pic.result.written) {
-                body += "<figure class=\"picture\"><img src=\"" + pic.png + "\" width=\"" +
-                        std::to_string(pic.result.width) + "\" height=\"" +
-                        std::to_string(pic.result.height) + "\" alt=\"" +
-                        (titleHtml.empty() ? LabelHtml(file) : titleHtml) + "\"></figure>\n";
+                body += PictureFigure(pic.png, pic.result.width, pic.result.height,
+                                      titleHtml.empty() ? LabelHtml(file) : titleHtml);
+                if (part == 1) shown_[a - 1] = {pic.png, pic.result.width, pic.result.height};
             } else if (pic.result.damaged) {
                 body += "<p class=\"missing\">" + Escape(pic.result.error) + "</p>\n";
             }
         }
     } else {
-        body += ShowText(file, where);
+        ShowText(file, where, body);
     }
     Page(ArticlePage(k, a, part), titleHtml, titleHtml, body,
          {{CategoryPage(k), "Go back..."}, {kIndex, "Main menu"}});
@@ -387,21 +501,24 @@ void SiteWriter::WriteCategory(int k) {
                 body += "</div>\n";
             }
         }
-        body += ListOf(k);
+        shown_.assign(cat.articleCount, {});
         for (int a = 1; a <= cat.articleCount && !Failed(); ++a) {
             WriteArticlePart(k, a, 1);
             if (HasSecondPart(cat.articles[a - 1])) WriteArticlePart(k, a, 2);
         }
+        body += cat.kind == CategoryKind::Pcx ? ThumbnailsOf(k) : ListOf(k);
     }
     Page(CategoryPage(k), Escape(where), CategoryCaption(k), body, {{kIndex, "Main menu"}});
 }
 
 ExportResult SiteWriter::Run() {
     ReadMenuCaptions();
-    issueHtml_ = LabelHtml(IssueTitle.view());
-    if (issueHtml_.empty()) issueHtml_ = "Glimmora";
+    shell_.issueHtml = LabelHtml(IssueTitle.view());
+    if (shell_.issueHtml.empty()) shell_.issueHtml = "Glimmora";
 
     WriteFile(std::string(kStyleSheetName), StyleSheet());
+    WriteFile(std::string(kScriptName), SiteScript());
+    WriteBanner();
     WriteMusic();
     CheckArticleFiles();
     WriteIndex();
@@ -412,6 +529,7 @@ ExportResult SiteWriter::Run() {
     }
     WriteIssueText(kNextPage, kNextIssueCaption, kNextIssueFile);
     WriteIssueText(kFarewellPage, kFarewellCaption, kFarewellFile);
+    WriteAbout();
     return result_;
 }
 

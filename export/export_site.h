@@ -3,7 +3,8 @@
 // the menu; a page per category (its intro lines, its article list, or its
 // one text for a show-only category), a page per text or picture, the
 // farewell and next-issue texts, the stylesheet, and the three tracks (as
-// MOD files, and rendered to Ogg Vorbis when asked for). Texts are read by
+// MOD files, and rendered to Ogg Vorbis unless asked not to), the banner's
+// icons, the site's script and an About page. Texts are read by
 // the reader's own loader and shown as its text box shows them.
 //
 // Site files are named by the exporter (category-01.html, article-01-02.html,
@@ -19,7 +20,7 @@
 namespace site {
 
 struct ExportOptions {
-    bool audio = false;  // render the tracks to Ogg Vorbis too
+    bool audio = true;  // render the tracks to Ogg Vorbis too
 };
 
 struct ExportResult {

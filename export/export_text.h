@@ -14,6 +14,8 @@ namespace site {
 // The text of a text box (what the reader's loader builds): every CR LF pair
 // becomes a line feed. Escaped for the content of an element.
 std::string TextBoxHtml(std::string_view text);
+// The same, appended to out.
+void AppendTextBoxHtml(std::string& out, std::string_view text);
 
 // A caption, a list item, a title: the platform's zero-terminated copy (cut
 // at a zero byte), every other character shown as it is. Escaped for the

@@ -202,7 +202,9 @@ def check_issue(prefix, session):
     step(f"glimmora check {prefix.issue()}")
     r = run([prefix.bin("glimmora"), "check", prefix.issue()], cwd=session.work,
             env=session.env())
-    check(r.returncode == 0 and r.stdout == "",
+    # A clean issue gets exactly the one line that says so.
+    check(r.returncode == 0 and
+          r.stdout == "No problems found: the reader can read this issue.\n",
           f"glimmora check: exit {r.returncode}: {r.stdout}{r.stderr}")
 
 

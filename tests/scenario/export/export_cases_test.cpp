@@ -48,7 +48,7 @@ TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
     issue.write("BROKEN.PCX", "this is no picture");
     TempIssue out;
 
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     for (const char* name : {"GONE.TXT", "HALF2.TXT", "NOINTRO.TXT", "NOSHOW.TXT", "UNSHOWN.TXT",
                              "UNSHOWN2.TXT", "LOST.PCX", "NEXT.TXT", "2.MOD"})
@@ -78,7 +78,7 @@ TEST(ExportMissingFiles, AreListedAndTheirPagesSaySo) {
     EXPECT_TRUE(says(page(list[2][2]), "HALF2.TXT"));
     EXPECT_TRUE(says(page("category-02.html"), "NOINTRO.TXT"));
     EXPECT_TRUE(says(page("category-03.html"), "NOSHOW.TXT"));
-    auto pictures = ListItemLinks(page("category-04.html"), "<ul class=\"articles\">");
+    auto pictures = ListItemLinks(page("category-04.html"), "<ul class=\"thumbnails\">");
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(says(page(pictures[0][0]), "LOST.PCX"));
     EXPECT_NE(page(pictures[1][0]).find("BROKEN.PCX cannot be shown: the file is too short"),
@@ -125,7 +125,7 @@ TEST(ExportMissingFiles, NamesFromTheCatalogueNeverLeadOutOfTheIssue) {
         cfg += std::string(line) + "\r\n";
     root.write("issue/GLIMMORA.CFG", cfg);
     TempIssue out;
-    ExportRun run = RunExport({issue, out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue, out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     for (const std::string& name : FilesOf(out.file("site"))) {
         std::string content = ReadFile(out.file("site/" + name));
@@ -168,13 +168,14 @@ TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
     out.write("site/notes.txt", "the user's own");
     out.write("site/.glimmora-export-notes", "the user's own too");
 
-    ExportRun killed = RunExport({"--force", issue.path(), out.file("site")}, "", 60, [] {
-        ::signal(SIGXFSZ, SIG_DFL);
-        rlimit none{0, 0};
-        ::setrlimit(RLIMIT_CORE, &none);
-        rlimit limit{8000, 8000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    ExportRun killed =
+        RunExport({"--no-audio", "--force", issue.path(), out.file("site")}, "", 60, [] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit limit{8000, 8000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     ASSERT_EQ(killed.exitCode, 128 + SIGXFSZ) << killed.err;
     auto temporary = [&] {
         std::set<std::string> names;
@@ -185,7 +186,7 @@ TEST(ExportCommand, ForceClearsWhatAKilledExportLeft) {
     };
     ASSERT_FALSE(temporary().empty()) << "the kill left no temporary file";
 
-    ExportRun again = RunExport({"--force", issue.path(), out.file("site")}, "");
+    ExportRun again = RunExport({"--no-audio", "--force", issue.path(), out.file("site")}, "");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(temporary(), std::set<std::string>{});
     EXPECT_EQ(ReadFile(out.file("site/notes.txt")), "the user's own");
@@ -199,7 +200,7 @@ TEST(ExportMissingFiles, ATrackTooLargeForThePlayerIsNotCopied) {
     WriteSmallIssue(issue);
     fs::resize_file(issue.file("2.MOD"), (64u << 20) + 1);
     TempIssue out;
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("2.MOD is larger than 64 MiB"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out.file("site/track-2.mod")));
@@ -225,12 +226,12 @@ TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
          "CAR.PCX",  "NUL",     "*",           "Car again", "car.pcx", "NUL", "*",      "Bad",
          "BAD.PCX",  "CAR.PCX", "*",           "Bad again", "BAD.PCX", "NUL", "$$END$$"});
     TempIssue out;
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.out.find("1 picture"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(" 1 file could not be converted\n"), std::string::npos) << run.err;
     auto items =
-        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
+        ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"thumbnails\">");
     ASSERT_EQ(items.size(), 4u);
     auto pngOf = [&](const std::string& page) {
         for (const std::string& link : LinksOf(ReadFile(out.file("site/" + page))))
@@ -243,7 +244,7 @@ TEST(ExportPictures, APictureNamedTwiceIsDecodedOnce) {
     EXPECT_EQ(pngOf(items[2][2]), png);
     int pngs = 0;
     for (const std::string& name : FilesOf(out.file("site")))
-        if (fs::path(name).extension() == ".png") ++pngs;
+        if (name.rfind("picture-", 0) == 0) ++pngs;  // not the banner's icons
     EXPECT_EQ(pngs, 1);
     for (const std::string& page : {items[2][1], items[3][0]})
         EXPECT_NE(ReadFile(out.file("site/" + page)).find("BAD.PCX cannot be shown"),
@@ -262,7 +263,7 @@ TEST(ExportArticles, TwoOfOneTitleEachKeepTheirOwnPage) {
     issue.writeLines("FIRST.TXT", {"first"});
     issue.writeLines("SECOND.TXT", {"second"});
     TempIssue out;
-    ASSERT_EQ(RunExport({issue.path(), out.file("site")}, "").exitCode, 0);
+    ASSERT_EQ(RunExport({"--no-audio", issue.path(), out.file("site")}, "").exitCode, 0);
     auto items =
         ListItemLinks(ReadFile(out.file("site/category-01.html")), "<ul class=\"articles\">");
     ASSERT_EQ(items.size(), 2u);
@@ -293,7 +294,7 @@ TEST(ExportArticles, AnyCharacterOfTheIssueGivesValidPages) {
                                "zero\r\n\x1a"
                                "after the end");
     TempIssue out;
-    ExportRun run = RunExport({issue.path(), out.file("site")}, "");
+    ExportRun run = RunExport({"--no-audio", issue.path(), out.file("site")}, "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const std::string& name : FilesOf(out.file("site"))) {
         if (fs::path(name).extension() != ".html") continue;
@@ -321,6 +322,9 @@ struct ExitCase {
         setUp;
     int code;
     std::function<void(const TempIssue& out, const ExportRun& run)> check;
+    // The small issue's tracks are placeholders: the cases run with
+    // --no-audio unless they are about the rendering.
+    bool renders = false;
 };
 
 TEST(ExportCommand, ExitCodes) {
@@ -469,10 +473,10 @@ TEST(ExportCommand, ExitCodes) {
              return std::vector<std::string>{"--force", i.path(), site(o)};
          },
          3, [&](const TempIssue& o, const ExportRun&) { EXPECT_EQ(ReadFile(site(o)), "a file"); }},
-        {"--audio with tracks that are no music",
+        {"tracks that are no music (the tracks are rendered unless told not to)",
          [&](const TempIssue& i, const TempIssue& o, std::string&) {
              WriteSmallIssue(i);  // its tracks are placeholders
-             return std::vector<std::string>{"--audio", i.path(), site(o)};
+             return std::vector<std::string>{i.path(), site(o)};
          },
          1,
          [&](const TempIssue& o, const ExportRun& r) {
@@ -481,13 +485,15 @@ TEST(ExportCommand, ExitCodes) {
              EXPECT_TRUE(fs::exists(site(o) + "/track-1.mod"));
              EXPECT_FALSE(fs::exists(site(o) + "/track-1.ogg"));
              EXPECT_EQ(ReadFile(site(o) + "/index.html").find(".ogg"), std::string::npos);
-         }},
+         },
+         true},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempIssue issue, out;
         std::string cwd;
         std::vector<std::string> args = c.setUp(issue, out, cwd);
+        if (!c.renders) args.insert(args.begin(), "--no-audio");
         ExportRun run = RunExport(args, cwd);
         EXPECT_EQ(run.exitCode, c.code) << run.err;
         if (c.check) c.check(out, run);
@@ -565,11 +571,11 @@ TEST_F(FullIssue, IsExportedWholeWithAProgressLinePerCategoryWhenItTakesAWhile) 
     std::size_t pages = 0, pngs = 0;
     for (const auto& f : files) {
         pages += fs::path(f).extension() == ".html";
-        pngs += fs::path(f).extension() == ".png";
+        pngs += f.rfind("picture-", 0) == 0 && fs::path(f).extension() == ".png";
     }
     const std::size_t texts = 10 * (60 + 6);  // ten categories of texts, six two-part articles each
-    EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2);
-    EXPECT_EQ(pngs, 1u);  // the sixty shots are one picture, written once
+    EXPECT_EQ(pages, 1 + 12 + texts + 60 + 2 + 1);  // the last one: About
+    EXPECT_EQ(pngs, 1u);                            // the sixty shots are one picture, written once
 
     // Every text page holds what the reader's loader makes of its file.
     ReaderBlocks blocks;

@@ -103,7 +103,7 @@ TEST_F(SampleExport, WritesEverythingAndExitsZero) {
                   ReadFile(Issue() + "/" + std::to_string(n) + ".MOD"));
 }
 
-TEST_F(SampleExport, EveryPageIsValidHtml5ForAnyScreenWithoutScripts) {
+TEST_F(SampleExport, EveryPageIsValidHtml5ForAnyScreenWithOnlyTheSitesOwnScript) {
     int pages = 0;
     for (const std::string& name : FilesOf(root_->file("site"))) {
         if (fs::path(name).extension() != ".html") continue;
@@ -117,7 +117,10 @@ TEST_F(SampleExport, EveryPageIsValidHtml5ForAnyScreenWithoutScripts) {
         EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width"),
                   std::string::npos)
             << name;
-        EXPECT_EQ(html.find("<script"), std::string::npos) << name;
+        const std::string script = "<script src=\"site.js\" defer></script>";
+        std::size_t at = html.find("<script");
+        EXPECT_EQ(html.compare(at, script.size(), script), 0) << name;
+        EXPECT_EQ(html.find("<script", at + 1), std::string::npos) << name;
     }
     EXPECT_GT(pages, 12);
 }
@@ -132,6 +135,7 @@ TEST_F(SampleExport, EveryLinkResolvesInsideTheSiteAndEveryFileIsReached) {
         std::vector<std::string> links = LinksOf(Page(page));
         std::set<std::string> tracks;
         for (const std::string& link : links) {
+            if (link == "#content") continue;  // the skip link
             EXPECT_EQ(link.find_first_of(":/?#\\"), std::string::npos)
                 << page << " links outside the site: " << link;
             EXPECT_TRUE(files.count(link)) << page << " links " << link << ", which is not there";
@@ -140,12 +144,17 @@ TEST_F(SampleExport, EveryLinkResolvesInsideTheSiteAndEveryFileIsReached) {
                 todo.push_back(link);
         }
         EXPECT_EQ(tracks, (std::set<std::string>{"track-1.mod", "track-2.mod", "track-3.mod",
-                                                 "track-1.ogg", "track-2.ogg", "track-3.ogg"}))
+                                                 "track-1.ogg"}))
             << page;
+        // The one player starts with the first track; the script plays the
+        // others in the reader's order.
         std::string html = Page(page);
-        EXPECT_NE(html.find("<audio controls preload=\"none\" src=\"track-2.ogg\">"),
+        EXPECT_NE(html.find("<audio controls loop preload=\"none\" src=\"track-1.ogg\" "
+                            "data-tracks=\"track-1.ogg track-2.ogg track-3.ogg\" "
+                            "data-labels=\"1.MOD 2.MOD 3.MOD\">"),
                   std::string::npos)
             << page;
+        reached.insert({"track-2.ogg", "track-3.ogg"});
     }
     EXPECT_EQ(reached, files);
     std::string css = Page("style.css");
@@ -208,7 +217,10 @@ TEST_F(SampleExport, EveryTextIsTheTextTheViewerShows) {
             expected.push_back({catPage, "INTRO"});
             script += "key enter\n";
         }
-        auto items = ListItemLinks(Page(catPage), "<ul class=\"articles\">");
+        // A picture category lists its pictures as thumbnails.
+        auto items =
+            ListItemLinks(Page(catPage), cat.kind == CategoryKind::Pcx ? "<ul class=\"thumbnails\">"
+                                                                       : "<ul class=\"articles\">");
         ASSERT_EQ(items.size(), cat.articleCount) << catPage;
         for (int a = 0; a < cat.articleCount; ++a) {
             if (cat.kind == CategoryKind::Pcx) continue;  // the pictures have a test of their own
@@ -286,27 +298,28 @@ std::vector<std::uint32_t> Rgba(SDL_Surface* s) {
 TEST_F(SampleExport, PicturesHaveThePixelsThePaintProgramShows) {
     const std::string shots =
         Page(ListItemLinks(Page("index.html"), "<ul class=\"categories\">").at(10).at(0));
-    auto items = ListItemLinks(shots, "<ul class=\"articles\">");
+    auto items = ListItemLinks(shots, "<ul class=\"thumbnails\">");
     const char* files[] = {"RACING.PCX", "SPACE.PCX",
                            "DUNGEON.PCX"};  // as the catalogue lists them
     ASSERT_EQ(items.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         std::string page = Page(items[i].at(0));
-        std::vector<std::string> images;
+        std::set<std::string> images;  // the picture, and its link to the full size
         for (const auto& l : LinksOf(page))
-            if (fs::path(l).extension() == ".png") images.push_back(l);
+            if (l.rfind("picture-", 0) == 0) images.insert(l);
         ASSERT_EQ(images.size(), 1u) << items[i][0];
+        EXPECT_EQ(items[i].at(1), *images.begin()) << "the thumbnail is the picture";
 
         pbrush::LoadResult pcx = pbrush::LoadPcxFile(
             issue_file::Open(Issue() + "/" + files[i], issue_file::Scope::Anywhere), files[i]);
         ASSERT_TRUE(pcx.picture) << pcx.error;
-        SDL_Surface* png = IMG_Load(Site(images[0]).c_str());
+        SDL_Surface* png = IMG_Load(Site(*images.begin()).c_str());
         ASSERT_NE(png, nullptr) << IMG_GetError();
         SDL_Surface* want = pcx.picture->surface.get();
         EXPECT_EQ(png->w, want->w);
         EXPECT_EQ(png->h, want->h);
-        EXPECT_TRUE(Rgba(png) == Rgba(want)) << images[0] << " differs from " << files[i];
-        EXPECT_NE(page.find("width=\"" + std::to_string(want->w) + "\" height=\"" +
+        EXPECT_TRUE(Rgba(png) == Rgba(want)) << *images.begin() << " differs from " << files[i];
+        EXPECT_NE(page.find("data-width=\"" + std::to_string(want->w) + "\" data-height=\"" +
                             std::to_string(want->h) + "\""),
                   std::string::npos);
         SDL_FreeSurface(png);

@@ -30,8 +30,14 @@ TEST(TextBoxHtml, ShowsTheTextBoxLinesAndCharacters) {
         {"escaped", "<b> & \"x\" 'y'", "&lt;b&gt; &amp; &quot;x&quot; 'y'"},
         {"a zero byte is kept as the loader left it", std::string("a\0b", 3), "a" + kBlock + "b"},
         {"empty", "", ""},
+        {"a lone CR at the end", "a\r", "a" + kBlock},
+        {"a line end first, an escape last", "\r\nx&", "\nx&amp;"},
     };
     for (const Case& c : cases) EXPECT_EQ(site::TextBoxHtml(c.in), c.out) << c.name;
+    // Appended to what is there.
+    std::string out = "<pre>";
+    site::AppendTextBoxHtml(out, "\x93q\x94\r\n");
+    EXPECT_EQ(out, "<pre>\xE2\x80\x9Cq\xE2\x80\x9D\n");
 }
 
 TEST(LabelHtml, CutsAtAZeroByteAndEscapes) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/dialog_template.h"
 #include "viewer/main_menu.h"
@@ -21,5 +23,20 @@ TEST(MenuCaptions, AreTheMainMenuCaptionsOfTheDialogScript) {
     std::map<int, std::string> inScript;
     for (const ui::ControlTemplate& c : menu->controls)
         if (expected.count(c.id)) inScript[c.id] = c.text;
+    EXPECT_EQ(inScript, expected);
+}
+
+TEST(AboutTexts, AreTheAboutBoxTextsOfTheDialogScriptFromTheTopDown) {
+    RegisterViewerResources();
+    const ui::DialogTemplate* about = ui::FindTemplate("ABOUT");
+    ASSERT_NE(about, nullptr);
+    std::vector<const ui::ControlTemplate*> texts;
+    for (const ui::ControlTemplate& c : about->controls)
+        if (c.kind() == ui::ControlKind::Static && !c.text.empty()) texts.push_back(&c);
+    std::stable_sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) {
+        return a->y != b->y ? a->y < b->y : a->x < b->x;
+    });
+    std::vector<std::string> inScript, expected(std::begin(kAboutTexts), std::end(kAboutTexts));
+    for (const auto* c : texts) inScript.push_back(c->text);
     EXPECT_EQ(inScript, expected);
 }
