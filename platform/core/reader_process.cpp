@@ -1,11 +1,11 @@
 #include "core/reader_process.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace reader_process {
@@ -22,8 +22,27 @@ std::optional<unsigned long long> Number(std::string_view text) {
 
 std::optional<unsigned long long> StartTime(pid_t pid) {
     if (pid <= 0) return std::nullopt;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto start = StartTimeFromStat(fd);
+    ::close(fd);
+    return start;
+}
+
+std::optional<unsigned long long> StartTimeFromStat(int statFd) {
+    // Read with read(2), not a file stream: a process that ends after its
+    // stat file was opened fails the read (ESRCH), and the C++ library's
+    // file buffer throws on a failed read whatever the stream's exception mask.
+    std::string stat;
+    char buffer[512];
+    while (true) {
+        ssize_t n = ::read(statFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        stat.append(buffer, static_cast<std::size_t>(n));
+    }
     // The command name stands in parentheses and may hold blanks or ')'; the
     // fields counted from 3 follow its last ')'.
     auto close = stat.rfind(')');

@@ -32,5 +32,8 @@ std::optional<Identity> FromEnvironment();
 std::optional<Identity> Parse(std::string_view text);
 // The start time of a process that is there now (a zombie counts as ended).
 std::optional<unsigned long long> StartTime(pid_t pid);
+// The same from a process's stat file opened before; nothing when the process
+// has ended meanwhile and the file can no longer be read. Exposed for tests.
+std::optional<unsigned long long> StartTimeFromStat(int statFd);
 
 }  // namespace reader_process

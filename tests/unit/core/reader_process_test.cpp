@@ -1,11 +1,13 @@
 #include "core/reader_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 TEST(ReaderProcess, ParsesOnlyAWholeIdentity) {
     auto id = reader_process::Parse("1234 5678");
@@ -45,4 +47,25 @@ TEST(ReaderProcess, AProcessThatHasEndedHasNoStartTime) {
     ::waitpid(child, nullptr, 0);
     EXPECT_FALSE(reader_process::StartTime(child));
     EXPECT_FALSE(reader_process::StartTime(0));
+}
+
+// The reader may end between the opening of its stat file and the reading:
+// the read then fails (ESRCH), which gives no start time, never an exception.
+TEST(ReaderProcess, AProcessThatEndsWhileItsStatIsReadHasNoStartTime) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        _exit(0);
+    }
+    std::string path = "/proc/" + std::to_string(child) + "/stat";
+    int running = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int ending = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_GE(ending, 0);
+    EXPECT_EQ(reader_process::StartTimeFromStat(running), reader_process::StartTime(child));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(reader_process::StartTimeFromStat(ending));
+    ::close(running);
+    ::close(ending);
 }
