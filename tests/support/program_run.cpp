@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace {
 
-// The environment of the child: this one with the spec's changes.
+// The environment of the child: this one with the changes the ProgramSpec asks for.
 std::vector<std::string> Environment(const ProgramSpec& spec) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {

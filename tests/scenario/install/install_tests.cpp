@@ -75,6 +75,21 @@ class Installed : public ::testing::Test {
         return dir;
     }
 
+    // Runs the shell script on an X display of its own (Xvfb, no window
+    // manager) with the desktop driver, the runtime folder given and the
+    // profile x.ini; what the script prints goes to out.
+    int RunOnXvfb(const std::string& script, const std::string& runtime, std::string& out) const {
+        return Shell(
+            "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
+            "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
+                runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
+                root_.file("x.ini") +
+                "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 "
+                "-noreset' sh '" +
+                script + "' 2>/dev/null",
+            out);
+    }
+
     Scenario launch(std::vector<std::string> args, const std::string& cwd) const {
         Scenario run;
         run.programPath = bin("glimmora");
@@ -159,15 +174,7 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
                           << "  xprop -id $w _NET_WM_ICON | head -1\n"
                           << "done\n"
                           << "kill $reader $picture $chooser\n";
-    int rc = Shell(
-        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
-        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
-            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") +
-            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
-            "'" +
-            script + "' 2>/dev/null",
-        out);
+    int rc = RunOnXvfb(script, runtime, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("window Welcome to this issue..."), std::string::npos) << out;
     EXPECT_NE(out.find("window RACING.PCX"), std::string::npos) << out;
@@ -215,15 +222,7 @@ TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
                           << waitFor("^Glimmora - ")
                           << "xdotool search --onlyvisible --name '^Glimmora - ' getwindowname\n"
                           << "kill $reader\n";
-    int rc = Shell(
-        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
-        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
-            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") +
-            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
-            "'" +
-            script + "' 2>/dev/null",
-        out);
+    int rc = RunOnXvfb(script, runtime, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("picture has RACING.PCX"), std::string::npos) << out;
     EXPECT_NE(out.find("then Welcome to this issue..."), std::string::npos) << out;
@@ -260,15 +259,7 @@ TEST_F(Installed, MainsCaptionBoxOpensTheWindowMenuWithFind) {
         << waitFor("^Find in this issue$")
         << "xdotool search --onlyvisible --name '^Find in this issue$' getwindowname\n"
         << "kill $reader\n";
-    int rc = Shell(
-        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
-        "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
-            runtime + "' XDG_STATE_HOME='" + root_.file("state") + "' GLIMMORA_PROFILE='" +
-            root_.file("x.ini") +
-            "' PATH=/usr/bin:/bin timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh "
-            "'" +
-            script + "' 2>/dev/null",
-        out);
+    int rc = RunOnXvfb(script, runtime, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(("\n" + out).find("\nFind in this issue\n"), std::string::npos) << "no FIND\n" << out;
 }
