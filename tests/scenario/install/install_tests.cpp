@@ -76,9 +76,13 @@ class Installed : public ::testing::Test {
     }
 
     // Runs the shell script on an X display of its own (Xvfb, no window
-    // manager) with the desktop driver, the runtime folder given and the
-    // profile x.ini; what the script prints goes to out.
-    int RunOnXvfb(const std::string& script, const std::string& runtime, std::string& out) const {
+    // manager) with the desktop driver, a runtime folder of its own and a
+    // profile that starts no music; what the script prints goes to out.
+    int RunOnXvfb(const std::string& script, std::string& out) const {
+        const std::string runtime = root_.file("xruntime");
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
         return Shell(
             "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY GLIMMORA_DRIVER=qt "
             "SDL_VIDEODRIVER=x11 XDG_RUNTIME_DIR='" +
@@ -88,6 +92,13 @@ class Installed : public ::testing::Test {
                 "-noreset' sh '" +
                 script + "' 2>/dev/null",
             out);
+    }
+
+    // A line of shell that waits (up to 30 s) for a visible window whose name
+    // matches the pattern.
+    static std::string WaitForWindow(const std::string& name) {
+        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
+               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
     }
 
     Scenario launch(std::vector<std::string> args, const std::string& cwd) const {
@@ -152,10 +163,6 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
         entry.substr(at + key.size(), entry.find('\n', at + key.size()) - at - key.size());
 
     const std::string issue = sampleIssue();
-    const std::string runtime = root_.file("xruntime");
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
     const std::string script = root_.file("windows.sh");
     std::ofstream(script) << "cd '" << issue << "'\n"
                           << "'" << bin("glimview") << "' & reader=$!\n"
@@ -174,7 +181,7 @@ TEST_F(Installed, TheWindowsCarryTheClassOfTheDesktopEntry) {
                           << "  xprop -id $w _NET_WM_ICON | head -1\n"
                           << "done\n"
                           << "kill $reader $picture $chooser\n";
-    int rc = RunOnXvfb(script, runtime, out);
+    int rc = RunOnXvfb(script, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("window Welcome to this issue..."), std::string::npos) << out;
     EXPECT_NE(out.find("window RACING.PCX"), std::string::npos) << out;
@@ -199,30 +206,22 @@ TEST_F(Installed, TheReaderTakesTheKeysAgainWhenThePictureCloses) {
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
         GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
     const std::string issue = sampleIssue();
-    const std::string runtime = root_.file("xruntime");
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
     const std::string script = root_.file("focus.sh");
-    auto waitFor = [](const std::string& name) {
-        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
-               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
-    };
     std::ofstream(script) << "cd '" << issue << "'\n"
                           << "'" << bin("glimview") << "' & reader=$!\n"
-                          << waitFor("^Welcome") << "'" << helper("pbrush")
+                          << WaitForWindow("^Welcome") << "'" << helper("pbrush")
                           << "' RACING.PCX & picture=$!\n"
-                          << waitFor("^RACING.PCX$") << "sleep 0.3\n"
+                          << WaitForWindow("^RACING.PCX$") << "sleep 0.3\n"
                           << "echo \"picture has $(xdotool getwindowfocus getwindowname)\"\n"
                           << "xdotool key Escape\n"
                           << "wait $picture\n"
                           << "sleep 1\n"
                           << "echo \"then $(xdotool getwindowfocus getwindowname 2>&1)\"\n"
                           << "xdotool key Return\n"
-                          << waitFor("^Glimmora - ")
+                          << WaitForWindow("^Glimmora - ")
                           << "xdotool search --onlyvisible --name '^Glimmora - ' getwindowname\n"
                           << "kill $reader\n";
-    int rc = RunOnXvfb(script, runtime, out);
+    int rc = RunOnXvfb(script, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("picture has RACING.PCX"), std::string::npos) << out;
     EXPECT_NE(out.find("then Welcome to this issue..."), std::string::npos) << out;
@@ -237,29 +236,21 @@ TEST_F(Installed, MainsCaptionBoxOpensTheWindowMenuWithFind) {
     if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
         GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
     const std::string issue = sampleIssue();
-    const std::string runtime = root_.file("xruntime");
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root_.file("x.ini")) << "[programs]\ntunectl=/bin/true\n";
     const std::string script = root_.file("caption.sh");
-    auto waitFor = [](const std::string& name) {
-        return "for i in $(seq 300); do xdotool search --onlyvisible --name '" + name +
-               "' >/dev/null 2>&1 && break; sleep 0.1; done\n";
-    };
     std::ofstream(script)
         << "cd '" << issue << "'\n"
         << "'" << bin("glimview") << "' & reader=$!\n"
-        << waitFor("^Welcome") << "sleep 0.3\nxdotool key Return\n"
-        << waitFor("^Glimmora - ") << "sleep 0.3\n"
+        << WaitForWindow("^Welcome") << "sleep 0.3\nxdotool key Return\n"
+        << WaitForWindow("^Glimmora - ") << "sleep 0.3\n"
         << "eval $(xdotool search --onlyvisible --name '^Glimmora - ' getwindowgeometry --shell)\n"
         // the menu box, then the menu's first item just below it
         << "xdotool mousemove --sync $((X + 12)) $((Y + 12)) click 1\n"
         << "sleep 0.5\n"
         << "xdotool mousemove --sync $((X + 40)) $((Y + 32)) click 1\n"
-        << waitFor("^Find in this issue$")
+        << WaitForWindow("^Find in this issue$")
         << "xdotool search --onlyvisible --name '^Find in this issue$' getwindowname\n"
         << "kill $reader\n";
-    int rc = RunOnXvfb(script, runtime, out);
+    int rc = RunOnXvfb(script, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(("\n" + out).find("\nFind in this issue\n"), std::string::npos) << "no FIND\n" << out;
 }
