@@ -45,6 +45,6 @@ UINT StartedShowMode();
 // started, 0 when it started none.
 pid_t LastStartedProcess();
 // For a program that ends soon after a WinExec: the programs it starts are
-// not waited for by it (a thread each, by default), but adopted when it ends.
+// not waited for by it (as they are by default), but adopted when it ends.
 void LeaveStartedProgramsToTheirAdopter();
 }  // namespace exec

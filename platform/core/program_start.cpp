@@ -3,16 +3,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <system_error>
-#include <thread>
 
+#include "core/child_reaper.h"
 #include "core/settings.h"
 
 namespace program_start {
@@ -66,21 +64,6 @@ std::string LogHeading(const std::vector<std::string>& argv) {
 }
 
 bool Reaping = true;
-
-// Waits for the started program in a thread of its own, by its process id
-// only, so that it leaves no zombie and every other child of the starter is
-// left to whoever waits for it.
-void ReapWhenEnded(pid_t child) {
-    try {
-        std::thread([child] {
-            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the program is left a zombie once it ends,
-        // until this one ends too.
-    }
-}
 
 }  // namespace
 
@@ -148,7 +131,7 @@ pid_t StartDetached(const std::string& program, const std::vector<std::string>& 
         std::string failure = "cannot start " + program + ": " + std::strerror(failed) + "\n";
         if (errFd >= 0) (void)!::write(errFd, failure.data(), failure.size());
     } else if (Reaping) {
-        ReapWhenEnded(started);
+        child_reaper::ReapWhenEnded(started);
     }
     if (nullFd >= 0) ::close(nullFd);
     if (logFd >= 0) ::close(logFd);

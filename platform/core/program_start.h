@@ -1,8 +1,8 @@
 // Starting a program detached from the one that starts it. The program is
-// spawned in one step into a session of its own; a thread of the starter
-// waits for it by its process id (never for any child), so it leaves no
-// zombie and the starter's other children stay theirs to wait for. It never
-// holds the starter's standard streams:
+// spawned in one step into a session of its own; the starter waits for it by
+// its process id (never for any child) once it ends (child_reaper.h), so it
+// leaves no zombie and the starter's other children stay theirs to wait for.
+// It never holds the starter's standard streams:
 // - its standard input is /dev/null;
 // - its standard output and error stay where the starter's go when that is a
 //   terminal, a file or a device; a pipe or a socket (which a caller of the

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/temp_issue.h"
 #include "tests/support/wait_for.h"
@@ -161,6 +164,50 @@ TEST(ProgramStart, ReapsTheStartedProgramAndNoOtherChild) {
     int status = 0;
     ASSERT_EQ(::waitpid(own, &status, 0), own);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+}
+
+bool AllGone(const std::vector<pid_t>& processes) {
+    for (pid_t pid : processes)
+        if (::kill(pid, 0) == 0) return false;  // running, or a zombie
+    return true;
+}
+
+// Programs that end together may be told of by one signal, and more may run
+// at once than the starter keeps ids for in its handler: each is waited for.
+TEST(ProgramStart, ReapsManyProgramsThatEndTogether) {
+    std::vector<pid_t> started;
+    for (int i = 0; i < 48; ++i) {
+        pid_t pid = program_start::StartDetached("/bin/sleep", {"/bin/sleep", "0.3"}, {});
+        ASSERT_GT(pid, 0);
+        started.push_back(pid);
+    }
+    EXPECT_TRUE(WaitFor([&] { return AllGone(started); }, std::chrono::seconds(10)))
+        << "a started program is left a zombie";
+}
+
+std::atomic<int> ChildSignals{0};
+
+void CountChildSignal(int) {
+    ++ChildSignals;
+}
+
+// A SIGCHLD handler that the program had before its first start still hears
+// of every child's end, and the started program is waited for all the same.
+// In a process of its own, whose first start this is.
+TEST(ProgramStartDeathTest, AHandlerInstalledBeforeStillHearsOfChildren) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct sigaction own {};
+            own.sa_handler = &CountChildSignal;
+            own.sa_flags = SA_RESTART;
+            ::sigaction(SIGCHLD, &own, nullptr);
+            pid_t started = program_start::StartDetached("/bin/true", {"/bin/true"}, {});
+            bool gone = WaitFor([&] { return AllGone({started}); }, std::chrono::seconds(5));
+            bool heard = WaitFor([] { return ChildSignals > 0; }, std::chrono::seconds(5));
+            _exit((started > 0 && gone ? 0 : 1) | (heard ? 0 : 2));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProgramStart, TheStartedProgramLeadsASessionOfItsOwn) {
