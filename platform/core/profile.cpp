@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "core/ascii_case.h"
 #include "core/regular_file.h"
@@ -68,11 +67,15 @@ std::string Path() {
 }
 
 std::optional<std::string> Lookup(std::string_view section, std::string_view key) {
-    std::istringstream in(ProfileText());
-    std::string line;
+    // Split by hand rather than through a string stream: the lookup comes at
+    // every start, and a first stream costs the start its locale set-up.
+    const std::string text = ProfileText();
+    std::string_view rest = text;
     bool inSection = false;
-    while (std::getline(in, line)) {
-        std::string_view l = Trim(line);
+    while (!rest.empty()) {
+        auto end = rest.find('\n');
+        std::string_view l = Trim(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (l.empty() || l.front() == ';') continue;
         if (l.front() == '[') {
             auto close = l.find(']');
