@@ -11,7 +11,8 @@
 //   icons, static text, program icon, font, size, look).
 //
 // Then, where valgrind is installed, the instructions (callgrind) of the
-// reader's start without music and of the reference's, each to its dialog.
+// reader's start without music and with it, and of the reference's alone and
+// starting the remote, each to its dialog.
 //
 // Each writes a "dialog" line on descriptor 3 when its dialog is shown (the
 // reader's transcript) and is ended there. After a run with music the music
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/support/interleaved.h"
 #include "bench/support/process_run.h"
@@ -135,20 +137,39 @@ long long Instructions(const bench::ProcessSpec& spec, const std::string& folder
 }
 
 void CompareInstructions(const Programs& p, int rounds) {
-    std::vector<double> reader, reference;
-    for (int i = 0; i < rounds; ++i) {
-        reader.push_back(static_cast<double>(Instructions(p.reader, p.runtime)));
-        reference.push_back(static_cast<double>(Instructions(p.reference, p.runtime)));
-    }
-    double r = bench::SpreadOf(reader).median, f = bench::SpreadOf(reference).median;
-    if (r <= 0 || f <= 0) {
+    // The runs with music end theirs before the next, as the timed runs do.
+    struct Run {
+        const char* name;
+        const bench::ProcessSpec& spec;
+        bool music;
+        std::vector<double> counts;
+    };
+    Run runs[] = {{"glimview without music", p.reader, false, {}},
+                  {"welcome dialog in Qt", p.reference, false, {}},
+                  {"glimview with music", p.readerWithMusic, true, {}},
+                  {"welcome dialog in Qt starting tunectl", p.referenceWithRemote, true, {}}};
+    for (int i = 0; i < rounds; ++i)
+        for (Run& run : runs) {
+            run.counts.push_back(static_cast<double>(Instructions(run.spec, p.runtime)));
+            if (run.music) CloseMusic(p);
+        }
+    double median[4];
+    for (int k = 0; k < 4; ++k) median[k] = bench::SpreadOf(runs[k].counts).median;
+    if (median[0] <= 0 || median[1] <= 0) {
         std::printf("instructions: valgrind could not be run; not measured\n");
         return;
     }
-    std::printf("instructions to the first dialog (callgrind, median of %d)\n", rounds);
-    std::printf("         glimview without music  %.2f M\n", r / 1e6);
-    std::printf("  ref    welcome dialog in Qt    %.2f M\n", f / 1e6);
-    std::printf("  ratio glimview / welcome dialog in Qt: %.3f\n\n", r / f);
+    std::printf(
+        "instructions to the first dialog (callgrind, median of %d; the remote and the "
+        "player, started by the program, are not counted)\n",
+        rounds);
+    for (int k = 0; k < 4; ++k)
+        std::printf("  %s %-38s %.2f M\n", k == 1 ? "ref" : "   ", runs[k].name, median[k] / 1e6);
+    std::printf("  ratio glimview / welcome dialog in Qt: %.3f\n", median[0] / median[1]);
+    if (median[2] > 0 && median[3] > 0)
+        std::printf("  ratio glimview with music / welcome dialog in Qt starting tunectl: %.3f\n",
+                    median[2] / median[3]);
+    std::printf("\n");
 }
 
 }  // namespace
