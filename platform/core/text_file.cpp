@@ -48,7 +48,7 @@ void TextFile::Reset(issue_file::File file) {
         ::close(fd_);
         fd_ = -1;
     }
-    pos_ = len_ = 0;
+    pos_ = len_ = dataEnd_ = 0;
     if (name_.empty()) name_ = file.name();
     switch (file.status()) {
         case issue_file::Status::Open:
@@ -91,6 +91,9 @@ bool TextFile::Refill() {
         if (n > 0) {
             pos_ = 0;
             len_ = static_cast<std::size_t>(n);
+            const void* end = std::memchr(buf_.get(), kEndOfData, len_);
+            dataEnd_ =
+                end ? static_cast<std::size_t>(static_cast<const char*>(end) - buf_.get()) : len_;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -110,7 +113,7 @@ bool TextFile::Eof() {
         return true;
     }
     if (!Fill()) return true;
-    return buf_[pos_] == kEndOfData;
+    return pos_ == dataEnd_;
 }
 
 void TextFile::ReadLn(ShortText& line) {
@@ -120,22 +123,20 @@ void TextFile::ReadLn(ShortText& line) {
         io::Fail(kFileNotOpenForInput);
         return;
     }
-    // A block at a time: what the block holds up to the line end or a
+    // A block at a time: what the block holds up to the line end or the
     // character 26, of which the first 255 characters of the line are kept.
     char kept[text_rule::kLineChars];
     std::size_t count = 0;
     while (Fill()) {
         const char* from = buf_.get() + pos_;
-        const std::size_t left = len_ - pos_;
+        const std::size_t left = dataEnd_ - pos_;
         const char* cr = static_cast<const char*>(std::memchr(from, kLineEnd, left));
-        std::size_t upTo = cr ? static_cast<std::size_t>(cr - from) : left;
-        const char* end = static_cast<const char*>(std::memchr(from, kEndOfData, upTo));
-        if (end) upTo = static_cast<std::size_t>(end - from);
+        const std::size_t upTo = cr ? static_cast<std::size_t>(cr - from) : left;
         const std::size_t take = std::min(upTo, sizeof kept - count);
         std::memcpy(kept + count, from, take);
         count += take;
         pos_ += upTo;
-        if (end) break;  // stays unread: the data ends here
+        if (pos_ == dataEnd_ && dataEnd_ < len_) break;  // stays unread: the data ends here
         if (cr) {
             ++pos_;
             if (Fill() && buf_[pos_] == '\n') ++pos_;
@@ -153,7 +154,7 @@ void TextFile::Close() {
     }
     int rc = ::close(fd_);
     fd_ = -1;
-    pos_ = len_ = 0;
+    pos_ = len_ = dataEnd_ = 0;
     if (rc != 0 && errno != EINTR) {
         const int err = errno;
         io::Fail(io::CodeForErrno(err, io::Op::Close),

@@ -62,6 +62,7 @@ class TextFile {
     std::string name_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    std::size_t dataEnd_ = 0;  // the first character 26 of the block, else len_
     std::unique_ptr<char[]> buf_;
     std::size_t room_ = 0;
 };
