@@ -10,9 +10,9 @@
 #include <map>
 
 #include "core/ctl3d.h"
+#include "viewer/issue/reader_blocks.h"
 #include "ui/qt/qt_driver.h"
 #include "viewer/issue/article_buffer.h"
-#include "viewer/issue/reader_blocks.h"
 #include "viewer/resources/viewer_resources.h"
 
 namespace desktop {
