@@ -262,7 +262,12 @@ class Box : public ::testing::Test {
         int answer = 0;
         DialogScript script;
         script.check = [&](HWND dialog) {
-            desktop::WhenMessageBoxIsUp(act);
+            desktop::WhenMessageBoxIsUp([&](QMessageBox* box) {
+                act(box);
+                if (!box->isVisible()) return;
+                ADD_FAILURE() << "the box is still up";
+                box->buttons().first()->click();
+            });
             answer = MessageBox(dialog, "The above file does not exist!", caption, style);
         };
         desktop::RunDialog("VIEWER", nullptr, script);
@@ -366,12 +371,7 @@ TEST(OwnCaption, TheChoosersHaveItAndTheirCloseCancels) {
     for (const auto& c : choosers) {
         SCOPED_TRACE(c.name);
         bool checked = false;
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow()) return;
-            poll->stop();
-            poll->deleteLater();
+        auto check = [&](QDialog* dialog) {
             checked = true;
             EXPECT_EQ(dialog->windowTitle(), "Open an issue - Glimmora reader");
             // everything it shows lies in the client area inside the frame
@@ -388,10 +388,17 @@ TEST(OwnCaption, TheChoosersHaveItAndTheirCloseCancels) {
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(ItemTexts(menu), QStringList{"&Close\tAlt+F4"});
             ClickItem(menu, menu->actions().last());
-            if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) {
-                ADD_FAILURE() << "Close did not end the chooser";
-                dialog->reject();
-            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000))
+                << "Close did not end the chooser";
+        };
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow()) return;
+            poll->stop();
+            poll->deleteLater();
+            check(dialog);
+            if (dialog->isVisible()) dialog->reject();
         });
         poll->start(10);
         EXPECT_FALSE(c.run().has_value());
