@@ -14,6 +14,8 @@
 namespace site {
 namespace {
 
+constexpr mode_t kFileMode = 0644;
+
 std::string Reason() {
     return std::strerror(errno);
 }
@@ -24,11 +26,31 @@ bool PlainName(std::string_view name) {
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+// Writes all of bytes to fd; false with errno set.
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
+
+OutputFolder::~OutputFolder() {
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
 
 bool OutputFolder::Open(const std::string& path, bool force, std::string& error) {
     namespace fs = std::filesystem;
     path_ = path;
+    if (dirFd_ >= 0) {
+        ::close(dirFd_);
+        dirFd_ = -1;
+    }
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     if (fs::exists(st)) {
@@ -48,13 +70,24 @@ bool OutputFolder::Open(const std::string& path, bool force, std::string& error)
             return false;
         }
         RemoveLeftovers();
-        return true;
+    } else {
+        fs::create_directories(path, ec);
+        if (ec) {
+            error = "The output folder " + path + " cannot be created: " + ec.message() + ".";
+            return false;
+        }
     }
-    fs::create_directories(path, ec);
-    if (ec) {
-        error = "The output folder " + path + " cannot be created: " + ec.message() + ".";
+    // Only a place to make files in: no right to read the folder is needed.
+    dirFd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0) {
+        error = "The output folder " + path + " cannot be opened: " + Reason() + ".";
         return false;
     }
+    // The umask is read by setting it (and setting it back), once: the files
+    // are made at their mode unless it takes bits away.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    chmodNeeded_ = (mask & kFileMode) != 0;
     return true;
 }
 
@@ -62,19 +95,46 @@ void OutputFolder::RemoveLeftovers() {
     own_temp::RemoveStale(path_, "export");
 }
 
-std::FILE* OutputFolder::Begin(std::string& error) {
-    std::string temp;
-    int fd = own_temp::Create(path_, "export", temp);
+int OutputFolder::CreateTemp(std::string& temp, std::string& error) {
+    int fd = own_temp::CreateAt(dirFd_, "export", kFileMode, temp);
     if (fd < 0) {
         error = "A file cannot be created in " + path_ + ": " + Reason() + ".";
-        return nullptr;
+        return -1;
     }
-    ::fchmod(fd, 0644);
+    if (chmodNeeded_) ::fchmod(fd, kFileMode);
+    return fd;
+}
+
+bool OutputFolder::Place(const std::string& temp, std::string_view name, bool ok, bool written,
+                         int writeError, std::string& error) {
+    if (ok && !PlainName(name)) {
+        error = "The exporter made a file name that is not plain: " + std::string(name) + ".";
+        ok = false;
+    }
+    if (ok && !written) {
+        errno = writeError;
+        error = "The file " + std::string(name) + " cannot be written in " + path_ + ": " +
+                Reason() + ".";
+        ok = false;
+    }
+    if (ok && ::renameat(dirFd_, temp.c_str(), dirFd_, std::string(name).c_str()) != 0) {
+        error =
+            "The file " + std::string(name) + " cannot be put in " + path_ + ": " + Reason() + ".";
+        ok = false;
+    }
+    if (!ok) ::unlinkat(dirFd_, temp.c_str(), 0);
+    return ok;
+}
+
+std::FILE* OutputFolder::Begin(std::string& error) {
+    std::string temp;
+    int fd = CreateTemp(temp, error);
+    if (fd < 0) return nullptr;
     std::FILE* stream = ::fdopen(fd, "wb");
     if (!stream) {
         error = "A file cannot be created in " + path_ + ": " + Reason() + ".";
         ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd_, temp.c_str(), 0);
         return nullptr;
     }
     pending_ = temp;
@@ -90,38 +150,30 @@ bool OutputFolder::Finish(std::FILE* stream, std::string_view name, bool ok, std
         written = false;
         saved = errno;
     }
-    if (ok && !PlainName(name)) {
-        error = "The exporter made a file name that is not plain: " + std::string(name) + ".";
-        ok = false;
-    }
-    if (ok && !written) {
-        errno = saved;
-        error = "The file " + std::string(name) + " cannot be written in " + path_ + ": " +
-                Reason() + ".";
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), (path_ + "/" + std::string(name)).c_str()) != 0) {
-        error =
-            "The file " + std::string(name) + " cannot be put in " + path_ + ": " + Reason() + ".";
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return Place(temp, name, ok, written, saved, error);
 }
 
 bool OutputFolder::Write(std::string_view name, std::string_view bytes, std::string& error) {
-    std::FILE* out = Begin(error);
-    if (!out) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return Finish(out, name, true, error) && ok;
+    std::string temp;
+    int fd = CreateTemp(temp, error);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes.data(), bytes.size());
+    int saved = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        saved = errno;
+    }
+    return Place(temp, name, true, written, saved, error);
 }
 
 bool OutputFolder::Copy(int fromFd, std::string_view name, std::string& error) {
-    std::FILE* out = Begin(error);
-    if (!out) return false;
+    std::string temp;
+    int fd = CreateTemp(temp, error);
+    if (fd < 0) return false;
     char buf[65536];
-    bool ok = true;
-    for (;;) {
+    bool ok = true, written = true;
+    int saved = 0;
+    while (written) {
         ssize_t n = ::read(fromFd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -130,10 +182,16 @@ bool OutputFolder::Copy(int fromFd, std::string_view name, std::string& error) {
             break;
         }
         if (n == 0) break;
-        if (std::fwrite(buf, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
-            break;  // Finish reports the write error
+        if (!WriteAll(fd, buf, static_cast<std::size_t>(n))) {
+            written = false;  // Place reports the write error
+            saved = errno;
+        }
     }
-    return Finish(out, name, ok, error) && ok;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        saved = errno;
+    }
+    return Place(temp, name, ok, written, saved, error) && ok;
 }
 
 }  // namespace site

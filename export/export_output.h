@@ -3,7 +3,8 @@
 // first written to a new temporary file of the folder and then renamed into
 // place: a link left in the folder is replaced, never followed. The
 // temporary files that an export killed midway left are removed by the next
-// export into the folder.
+// export into the folder. The folder is held open from Open on, and every
+// file is made relative to it.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +15,11 @@ namespace site {
 
 class OutputFolder {
   public:
+    OutputFolder() = default;
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+    ~OutputFolder();
+
     // Takes path (absolute) as the site's folder: creates it when it does not
     // exist; refuses a folder that holds anything unless force is given.
     // Gives false with a message for the user.
@@ -37,9 +43,19 @@ class OutputFolder {
     // Removes the temporary files that an export killed midway left in the
     // folder (named with its process id, which no longer runs); nothing else.
     void RemoveLeftovers();
+    // A new temporary file of the folder, open for writing, of mode 0644
+    // whatever the umask; -1 with error set.
+    int CreateTemp(std::string& temp, std::string& error);
+    // Puts the temporary file, closed, in place under name when ok and it
+    // was written whole (else writeError says why not); removes it
+    // otherwise. False with error set (unless the caller's own error).
+    bool Place(const std::string& temp, std::string_view name, bool ok, bool written,
+               int writeError, std::string& error);
 
     std::string path_;
-    std::string pending_;  // the temporary file between Begin and Finish
+    int dirFd_ = -1;
+    bool chmodNeeded_ = false;  // the umask takes bits of 0644 away
+    std::string pending_;       // the temporary file between Begin and Finish
 };
 
 }  // namespace site

@@ -1,9 +1,11 @@
 #include "export_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "core/cp1252.h"
 
@@ -53,14 +55,10 @@ ShownTable BuildTable(bool escaped) {
     return table;
 }
 
-// Built once, on first use.
-const ShownTable& Escaped() {
-    static const ShownTable table = BuildTable(true);
-    return table;
-}
-const ShownTable& Plain() {
-    static const ShownTable table = BuildTable(false);
-    return table;
+// Built once, on first use: escaped for HTML unless plain.
+const ShownTable& TableOf(bool plain) {
+    static const ShownTable escaped = BuildTable(true), unescaped = BuildTable(false);
+    return plain ? unescaped : escaped;
 }
 
 void Store(char* to, std::uint64_t entry) {
@@ -71,44 +69,65 @@ void Store(char* to, std::uint64_t entry) {
 // One character as the dialogs show it, escaped for HTML unless plain.
 void AppendShown(std::string& out, unsigned char c, bool plain = false) {
     char bytes[8];
-    std::uint64_t entry = (plain ? Plain() : Escaped())[c];
+    std::uint64_t entry = TableOf(plain)[c];
     Store(bytes, entry);
     out.append(bytes, SizeOf(entry));
 }
 
-// The text through the table onto out, CR LF pairs as line feeds when asked:
-// first the length, then one pass that stores whole entries.
-void AppendTable(std::string& out, std::string_view text, const ShownTable& shown, bool lineEnds) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    const ShownTable table = shown;  // a copy the stores below cannot alias
-    std::size_t length = 0, pairs = 0;
-    if (n != 0) {
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            length += SizeOf(table[p[i]]);
-            pairs += (p[i] == '\r') & (p[i + 1] == '\n');
-        }
-        length += SizeOf(table[p[n - 1]]);
-    }
-    if (!lineEnds) pairs = 0;
-    // A pair is one line feed instead of the two blocks the table gives.
-    length -= pairs * (SizeOf(table['\r']) + SizeOf(table['\n']) - 1);
-
-    const std::size_t start = out.size();
-    out.resize(start + length + sizeof(std::uint64_t));  // room for the last store
-    char* to = out.data() + start;
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char c = p[i];
-        if (c == '\r' && pairs != 0 && i + 1 < n && p[i + 1] == '\n') {
-            *to++ = '\n';
-            ++i;
-            continue;
-        }
-        std::uint64_t entry = table[c];
+// The bytes from p to end through the table onto to, which has room for
+// them and one whole store more; gives where they end.
+inline char* Convert(char* to, const unsigned char* p, const unsigned char* end,
+                     const ShownTable& table) {
+    for (; p != end; ++p) {
+        std::uint64_t entry = table[*p];
         Store(to, entry);
         to += SizeOf(entry);
     }
-    out.resize(start + length);
+    return to;
+}
+
+// No entry is longer than its word leaves room for, beside its size.
+constexpr std::size_t kLongestEntry = sizeof(std::uint64_t) - 1;
+
+// A block to convert a text into, kept from text to text: room for size
+// bytes and one whole store more.
+char* Scratch(std::size_t size) {
+    thread_local std::unique_ptr<char[]> block;
+    thread_local std::size_t room = 0;
+    size += sizeof(std::uint64_t);
+    if (room < size) {
+        room = std::max(size, 2 * room);
+        block = std::make_unique_for_overwrite<char[]>(room);
+    }
+    return block.get();
+}
+
+// The text through the table onto out, CR LF pairs as line feeds when asked:
+// one pass that stores whole entries, from one line end to the next (found
+// with memchr, as line ends are few), into a block large enough for any
+// text of that size, and then onto out.
+void AppendTable(std::string& out, std::string_view text, bool plain, bool lineEnds) {
+    if (text.empty()) return;
+    const ShownTable table = TableOf(plain);  // a copy the stores below cannot alias
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = from + text.size();
+    char* const begin = Scratch(text.size() * kLongestEntry);
+    char* to = begin;
+    while (lineEnds) {
+        const auto* cr = static_cast<const unsigned char*>(
+            std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+        if (!cr) break;
+        to = Convert(to, from, cr, table);
+        if (cr + 1 != end && cr[1] == '\n') {
+            *to++ = '\n';
+            from = cr + 2;
+        } else {
+            to = Convert(to, cr, cr + 1, table);
+            from = cr + 1;
+        }
+    }
+    to = Convert(to, from, end, table);
+    out.append(begin, static_cast<std::size_t>(to - begin));
 }
 
 std::string_view UpToZero(std::string_view text) {
@@ -143,17 +162,17 @@ std::string Mnemonics(std::string_view text, bool underline) {
 
 std::string TextBoxHtml(std::string_view text) {
     std::string out;
-    AppendTable(out, text, Escaped(), true);
+    AppendTable(out, text, false, true);
     return out;
 }
 
 void AppendTextBoxHtml(std::string& out, std::string_view text) {
-    AppendTable(out, text, Escaped(), true);
+    AppendTable(out, text, false, true);
 }
 
 std::string LabelHtml(std::string_view text) {
     std::string out;
-    AppendTable(out, UpToZero(text), Escaped(), false);
+    AppendTable(out, UpToZero(text), false, false);
     return out;
 }
 
@@ -167,7 +186,7 @@ std::string MnemonicPlainHtml(std::string_view text) {
 
 std::string Utf8(std::string_view text) {
     std::string out;
-    AppendTable(out, UpToZero(text), Plain(), false);
+    AppendTable(out, UpToZero(text), true, false);
     return out;
 }
 

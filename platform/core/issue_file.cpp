@@ -20,6 +20,13 @@ bool FolderExists(const std::string& path) {
     return ::stat(path.substr(0, slash).c_str(), &folder) == 0;
 }
 
+// A name the lookup would take as it stands and find, if at all, as an entry
+// of the folder itself: no folder part, no backslash, no zero byte.
+bool BareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 }  // namespace
 
 File::File(File&& other) noexcept
@@ -68,21 +75,34 @@ regular_file::Contents File::ReadAll(std::size_t maxBytes, bool keepStart) {
 File Open(std::string_view name, Scope scope) {
     File f;
     f.name_ = std::string(name);
-    bool plain = false;
-    std::optional<std::string> path;
-    if (scope == Scope::Issue)
-        path = ResolveInsideIssue(name, &plain);
-    else
-        path = ResolveIssueFile(name);
-    if (!path || path->empty()) {
-        f.status_ = Status::Outside;
-        f.errorNumber_ = ENOENT;
-        return f;
+    regular_file::Opened o;
+    // The common case first: an entry of the folder under the very name, no
+    // link, is what the lookup would find; it is opened without following a
+    // link. Anything else (no such entry, a link) takes the whole lookup.
+    bool opened = false;
+    if (scope == Scope::Issue && BareName(name)) {
+        o = regular_file::Open(f.name_, true);
+        opened = o.status != regular_file::Status::Missing &&
+                 !(o.status == regular_file::Status::Unreadable && o.errorNumber == ELOOP);
+        if (opened) f.path_ = f.name_;
     }
-    f.path_ = std::move(*path);
-    // A plain entry was no link when it was looked up: a link put in its place
-    // since then is not followed out of the folder.
-    regular_file::Opened o = regular_file::Open(f.path_, plain);
+    if (!opened) {
+        bool plain = false;
+        std::optional<std::string> path;
+        if (scope == Scope::Issue)
+            path = ResolveInsideIssue(name, &plain);
+        else
+            path = ResolveIssueFile(name);
+        if (!path || path->empty()) {
+            f.status_ = Status::Outside;
+            f.errorNumber_ = ENOENT;
+            return f;
+        }
+        f.path_ = std::move(*path);
+        // A plain entry was no link when it was looked up: a link put in its
+        // place since then is not followed out of the folder.
+        o = regular_file::Open(f.path_, plain);
+    }
     f.errorNumber_ = o.errorNumber;
     f.opened_ = o.status;
     switch (o.status) {

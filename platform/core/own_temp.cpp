@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace own_temp {
 namespace {
@@ -24,6 +26,34 @@ int Create(const std::string& folder, std::string_view what, std::string& path) 
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) path = name;
     return fd;
+}
+
+int CreateAt(int dirFd, std::string_view what, unsigned mode, std::string& name) {
+    // The six characters of the count; as many names as mkstemp would try.
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static constexpr unsigned kTries = 62 * 62 * 62;
+    static std::atomic<unsigned> next{0};
+    const std::string start = Prefix(what) + std::to_string(::getpid()) + "-";
+    std::string candidate;
+    for (unsigned tries = 0; tries < kTries; ++tries) {
+        unsigned count = next.fetch_add(1, std::memory_order_relaxed);
+        char part[6];
+        for (char& c : part) {
+            c = kDigits[count % 36];
+            count /= 36;
+        }
+        candidate = start;
+        candidate.append(part, sizeof part);
+        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            name = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool Stale(std::string_view name, std::string_view what) {

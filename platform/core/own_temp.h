@@ -15,6 +15,13 @@ namespace own_temp {
 // errno set.
 int Create(const std::string& folder, std::string_view what, std::string& path);
 
+// The same in the folder open at dirFd, for a program that writes many files
+// into one folder: the file is created at mode (less the umask), and named
+// with a count of the program's own in place of mkstemp's random part (a name
+// in use is passed over). Gives its open descriptor and sets name (the file
+// name, no folder), or -1 with errno set.
+int CreateAt(int dirFd, std::string_view what, unsigned mode, std::string& name);
+
 // Whether name (a file name, no folder) is a temporary file of what made
 // by a process that no longer runs.
 bool Stale(std::string_view name, std::string_view what);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -47,10 +48,11 @@ void TextFile::Reset(issue_file::File file) {
         ::close(fd_);
         fd_ = -1;
     }
-    pos_ = len_ = 0;
+    pos_ = len_ = dataEnd_ = 0;
     if (name_.empty()) name_ = file.name();
     switch (file.status()) {
         case issue_file::Status::Open:
+            MakeRoom(file.size());
             fd_ = file.Release();
             return;
         case issue_file::Status::Outside:  // names no file of the issue
@@ -74,14 +76,24 @@ void TextFile::Reset(issue_file::File file) {
     }
 }
 
-bool TextFile::Fill() {
-    if (pos_ < len_) return true;
+void TextFile::MakeRoom(std::uint64_t size) {
+    std::size_t want = size < kLargestBlock ? static_cast<std::size_t>(size) + 1 : kLargestBlock;
+    if (want < kSmallestBlock) want = kSmallestBlock;
+    if (room_ >= want) return;
+    buf_ = std::make_unique_for_overwrite<char[]>(want);
+    room_ = want;
+}
+
+bool TextFile::Refill() {
     if (fd_ < 0) return false;
     for (;;) {
-        ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        ssize_t n = ::read(fd_, buf_.get(), room_);
         if (n > 0) {
             pos_ = 0;
             len_ = static_cast<std::size_t>(n);
+            const void* end = std::memchr(buf_.get(), kEndOfData, len_);
+            dataEnd_ =
+                end ? static_cast<std::size_t>(static_cast<const char*>(end) - buf_.get()) : len_;
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -101,7 +113,7 @@ bool TextFile::Eof() {
         return true;
     }
     if (!Fill()) return true;
-    return buf_[pos_] == kEndOfData;
+    return pos_ == dataEnd_;
 }
 
 void TextFile::ReadLn(ShortText& line) {
@@ -111,17 +123,25 @@ void TextFile::ReadLn(ShortText& line) {
         io::Fail(kFileNotOpenForInput);
         return;
     }
+    // A block at a time: what the block holds up to the line end or the
+    // character 26, of which the first 255 characters of the line are kept.
     char kept[text_rule::kLineChars];
     std::size_t count = 0;
     while (Fill()) {
-        char c = buf_[pos_];
-        if (c == kEndOfData) break;  // stays unread: the data ends here
-        ++pos_;
-        if (c == kLineEnd) {
+        const char* from = buf_.get() + pos_;
+        const std::size_t left = dataEnd_ - pos_;
+        const char* cr = static_cast<const char*>(std::memchr(from, kLineEnd, left));
+        const std::size_t upTo = cr ? static_cast<std::size_t>(cr - from) : left;
+        const std::size_t take = std::min(upTo, sizeof kept - count);
+        std::memcpy(kept + count, from, take);
+        count += take;
+        pos_ += upTo;
+        if (pos_ == dataEnd_ && dataEnd_ < len_) break;  // stays unread: the data ends here
+        if (cr) {
+            ++pos_;
             if (Fill() && buf_[pos_] == '\n') ++pos_;
             break;
         }
-        if (count < sizeof kept) kept[count++] = c;
     }
     line.assign(std::string_view(kept, count));
 }
@@ -134,7 +154,7 @@ void TextFile::Close() {
     }
     int rc = ::close(fd_);
     fd_ = -1;
-    pos_ = len_ = 0;
+    pos_ = len_ = dataEnd_ = 0;
     if (rc != 0 && errno != EINTR) {
         const int err = errno;
         io::Fail(io::CodeForErrno(err, io::Op::Close),

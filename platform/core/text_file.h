@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,10 +51,18 @@ class TextFile {
 
   private:
     // Makes a character available; false at the physical end (or an error).
-    bool Fill();
+    bool Fill() { return pos_ < len_ || Refill(); }
+    bool Refill();
+    // Room for a file of size read in one block (and the read that finds its
+    // end), between the smallest and the largest block.
+    void MakeRoom(std::uint64_t size);
+    static constexpr std::size_t kSmallestBlock = 4096;
+    static constexpr std::size_t kLargestBlock = 65536;
     int fd_ = -1;
     std::string name_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
-    char buf_[4096];
+    std::size_t dataEnd_ = 0;  // the first character 26 of the block, else len_
+    std::unique_ptr<char[]> buf_;
+    std::size_t room_ = 0;
 };

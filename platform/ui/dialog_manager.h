@@ -45,6 +45,12 @@ void SetEditSelection(HWND dialog, Control& control, int start, int end);
 // since the last time; the dialog manager calls it before it waits for input.
 void ReportChangedLists();
 
+// The user (or the window system) moved a window: its client area now starts
+// at x, y on the screen. Its rectangles follow, keeping their sizes, so that
+// GetWindowRect and the dialogs it owns see the real place; the driver, which
+// made the move, is not told again.
+void WindowMovedTo(HWND window, int x, int y);
+
 // Pixels of a length in dialog units, rounded as MulDiv(units, base, 4 or 8).
 int DialogUnitsToPixels(int units, int base, int per);
 

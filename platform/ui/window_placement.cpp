@@ -7,6 +7,13 @@ using namespace ui;
 
 namespace {
 
+void Shift(RECT& r, int dx, int dy) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+}
+
 WindowObj& Desktop() {
     static WindowObj desktop = [] {
         WindowObj d;
@@ -50,21 +57,22 @@ int GetSystemMetrics(int index) {
     }
 }
 
+void ui::WindowMovedTo(HWND window, int x, int y) {
+    if (!window || window->desktop) return;
+    const int dx = x - window->client.left, dy = y - window->client.top;
+    Shift(window->rect, dx, dy);
+    Shift(window->client, dx, dy);
+}
+
 BOOL SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags) {
     if (!window || window->desktop) return FALSE;
     RECT& r = window->rect;
     RECT& c = window->client;
     // The frame keeps its size around the client area.
     int frameRight = r.right - c.right, frameBottom = r.bottom - c.bottom;
-    int dx = x - r.left, dy = y - r.top;
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-    c.left += dx;
-    c.right += dx;
-    c.top += dy;
-    c.bottom += dy;
+    const int dx = x - r.left, dy = y - r.top;
+    Shift(r, dx, dy);
+    Shift(c, dx, dy);
     if (!(flags & SWP_NOSIZE)) {
         r.right = r.left + cx;
         r.bottom = r.top + cy;

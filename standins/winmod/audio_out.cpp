@@ -22,8 +22,10 @@ AudioOut::~AudioOut() {
     if (notify_ >= 0) ::close(notify_);
 }
 
-void AudioOut::BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames) {
+void AudioOut::BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames,
+                         std::uint16_t renderFrames) {
     limit_ = limitFrames;
+    renderFrames_ = renderFrames;
     bufferFrames_ = bufferFrames;
     notify_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     opening_ = std::thread([this] { StartOutput(); });
@@ -39,9 +41,13 @@ void AudioOut::StartOutput() {
     settings::SoundOutput choice = settings::MusicOutput();
     using Output = settings::SoundOutput;
     if (choice == Output::Pulse || choice == Output::Auto) {
+        // The server plays a render in real time too: larger buffers would
+        // only hold more sound in the player, in the client library's memory
+        // pool and in the server, and make a stop come later.
         sink_ = OpenPulseSink(kWantedRate, bufferFrames_, error_);
         if (sink_ || choice == Output::Pulse) return;
     }
+    if (limit_ > 0) bufferFrames_ = renderFrames_;
     if (choice == Output::Alsa || choice == Output::Auto) {
         sink_ = OpenAlsaSink(settings::AlsaDevice(), kWantedRate, bufferFrames_, error_);
         if (sink_ || choice == Output::Alsa) return;

@@ -39,9 +39,13 @@ class AudioOut {
     // bufferFrames frames. Without a usable device (and no output or
     // SDL_AUDIODRIVER asked for) the output plays silently through SDL's dummy
     // driver. limitFrames > 0 makes the output report when that many
-    // frames have been played. Signals the player handles itself must be
-    // blocked before this, so that SDL's threads inherit the mask.
-    void BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames);
+    // frames have been played; such a render takes buffers of renderFrames
+    // on the outputs that may take sound faster than it plays (ALSA, SDL),
+    // while a sound server, which plays it in real time, keeps bufferFrames.
+    // Signals the player handles itself must be blocked before this, so that
+    // SDL's threads inherit the mask.
+    void BeginOpen(std::uint16_t bufferFrames, std::uint64_t limitFrames,
+                   std::uint16_t renderFrames);
     // Waits for the output and opens it, paused; the output plays module once
     // Play() is called. False, with a message, when there is no device.
     bool FinishOpen(openmpt::module& module, std::string& error);
@@ -91,7 +95,8 @@ class AudioOut {
     bool sdlStarted_ = false;
     int notify_ = -1;
     int rate_ = 48000;
-    std::uint16_t bufferFrames_ = 1024;
+    std::uint16_t bufferFrames_ = 1024;  // the buffers in use
+    std::uint16_t renderFrames_ = 1024;  // those a render takes on ALSA and SDL
     std::uint64_t limit_ = 0;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<bool> firstBuffer_{false};

@@ -22,8 +22,8 @@ namespace {
 // case the news of its destruction was lost.
 constexpr int kCheckMillis = 200;
 // About 21 ms of sound a buffer: quick to answer a command. A render for
-// measurement takes larger buffers, so that it spends its time decoding
-// rather than waking up.
+// measurement takes larger buffers where its output takes the sound as fast
+// as it comes, so that it spends its time decoding rather than waking up.
 constexpr std::uint16_t kBufferFrames = 1024;
 constexpr std::uint16_t kRenderBufferFrames = 16384;
 
@@ -89,7 +89,7 @@ int RunPlayer(const PlayerOptions& options) {
     std::uint64_t limit = 0;
     if (options.renderSeconds > 0)
         limit = static_cast<std::uint64_t>(options.renderSeconds * 48000);
-    audio.BeginOpen(limit > 0 ? kRenderBufferFrames : kBufferFrames, limit);
+    audio.BeginOpen(kBufferFrames, limit, kRenderBufferFrames);
     loaded =
         LoadModuleFile(issue_file::Open(options.file, issue_file::Scope::Anywhere), options.file);
     if (!loaded.module) {

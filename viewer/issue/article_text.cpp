@@ -14,6 +14,15 @@ namespace {
 // Room for the text and its terminating zero.
 constexpr std::size_t kTextRoom = kArticleBufferSize - 1;
 
+// Copies n characters as they are shown; the zero bytes, which are rare, are
+// looked for rather than each character tested.
+void CopyShown(char* to, const char* from, std::size_t n) {
+    std::memcpy(to, from, n);
+    char* const end = to + n;
+    for (char* at = to; (at = static_cast<char*>(std::memchr(at, '\0', std::size_t(end - at))));)
+        *at++ = ShownChar('\0');
+}
+
 }  // namespace
 
 ArticleRead ReadArticleText(std::string_view name) {
@@ -43,9 +52,8 @@ ArticleRead ReadArticleText(std::string_view name) {
             full = true;  // the whole lines that fit stay; nothing more is read
             continue;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            ArticleBuffer[length++] = ShownChar(line[skip + i]);
-        }
+        CopyShown(ArticleBuffer + length, line.view().data() + skip, n);
+        length += n;
         ArticleBuffer[length++] = '\r';
         ArticleBuffer[length++] = '\n';
     }

@@ -4,18 +4,20 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/cp1252.h"
 #include "ui/dialog_keys.h"
+#include "ui/dialog_manager.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_look.h"
 #include "ui/qt/qt_own_caption.h"
 #include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/qt_window_menu.h"
 
 namespace ui::qt {
 namespace {
@@ -389,22 +391,20 @@ void DialogWindow::handleMouseFocus(QWidget* widget) {
 
 QMenu* DialogWindow::showWindowMenu() {
     // The window frame's own menu is the window system's; this one holds the
-    // dialog's items above Close, at the top left corner of the window (below
-    // the menu box where the window draws its own caption).
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // dialog's items above Close.
+    std::vector<WindowMenuItem> items;
     for (const MenuItem& item : window_->windowMenu) {
         int id = item.id;
-        menu->addAction(DisplayText(item.text), this, [this, id] {
-            if (window_->enabled) push(Input::WindowMenu, id);
-        });
+        items.push_back({DisplayText(item.text), [this, id] {
+                             if (window_->enabled) push(Input::WindowMenu, id);
+                         }});
     }
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("&Close\tAlt+F4"), this, [this] {
-        if (window_->enabled) push(Input::Close);
-    });
-    menu->popup(mapToGlobal(caption_ ? OwnCaption::MenuCorner() : QPoint(0, 0)));
-    return menu;
+    return PopUpWindowMenu(
+        this, items,
+        [this] {
+            if (window_->enabled) push(Input::Close);
+        },
+        caption_ != nullptr);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
@@ -412,6 +412,16 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     // itself stays until the manager destroys it.
     event->ignore();
     if (window_->enabled) push(Input::Close);
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Moved by its own caption or by the window manager: the model learns
+    // the place (a move the model asked for changes nothing there).
+    const RECT m = caption_ ? OwnCaptionMargins() : RECT{0, 0, 0, 0};
+    const QPoint client = geometry().topLeft() + QPoint(m.left, m.top);
+    if (client != QPoint(window_->client.left, window_->client.top))
+        WindowMovedTo(window_, client.x(), client.y());
 }
 
 }  // namespace ui::qt

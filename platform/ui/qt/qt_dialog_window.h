@@ -12,6 +12,7 @@
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+class QMoveEvent;
 
 namespace ui::qt {
 
@@ -47,6 +48,7 @@ class DialogWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     const Control* mnemonicButton(char32_t c) const;

@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include "ui/qt/qt_application.h"
+#include "ui/qt/qt_own_caption.h"
+#include "ui/qt/qt_window_menu.h"
 
 namespace ui::qt {
 namespace {
@@ -39,6 +41,15 @@ QStringList ArchivePatterns() {
         patterns << "*." + e << "*." + e.toUpper();
     }
     return patterns;
+}
+
+// Where the reader draws its own captions, the chooser gets one too; its
+// window menu's Close cancels the chooser. Its frame has no corner to drag
+// for a new size.
+void GiveOwnCaption(QDialog& dialog) {
+    auto close = [&dialog] { dialog.reject(); };
+    auto menu = [&dialog, close] { return PopUpWindowMenu(&dialog, {}, close, true); };
+    if (FrameLaidOutWindow(&dialog, {menu, close})) dialog.setSizeGripEnabled(false);
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ std::optional<std::string> RunFolderChooser(const std::string& start,
             grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
     }
 
+    GiveOwnCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
@@ -115,6 +127,8 @@ std::optional<std::string> RunIssueList(const std::vector<std::string>& recent,
     dialog.setComboBoxItems(items);
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setOkButtonText(QStringLiteral("&Open"));
+    (void)dialog.sizeHint();  // lays the dialog out
+    GiveOwnCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     int chosen = static_cast<int>(items.indexOf(dialog.textValue()));
     if (chosen < 0) return std::nullopt;

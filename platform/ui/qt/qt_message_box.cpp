@@ -1,15 +1,20 @@
 #include "ui/qt/qt_message_box.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "ui/qt/qt_look.h"
+#include "ui/qt/qt_own_caption.h"
 #include "ui/qt/qt_pixel_scale.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/qt_window_menu.h"
 
 namespace ui::qt {
 namespace {
@@ -30,6 +35,32 @@ class NoEscapeFilter : public QObject {
             return true;
         return false;
     }
+};
+
+// Alt+Space anywhere in the box opens its window menu (instead of pressing
+// the focused button, as Space would).
+class WindowMenuKey : public QObject {
+  public:
+    WindowMenuKey(QWidget* box, std::function<void()> open)
+        : QObject(box), box_(box), open_(std::move(open)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != box_ || key->key() != Qt::Key_Space ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+            return false;
+        open_();
+        return true;
+    }
+
+  private:
+    QWidget* box_;
+    std::function<void()> open_;
 };
 
 }  // namespace
@@ -76,8 +107,16 @@ int RunMessageBox(HWND owner, const std::string& text, const char* caption, UINT
         box.setEscapeButton(ok);
     }
     if (look3d) ApplyClassicLook(&box);
-    ScaleByWholePixels(&box);
+    // The window menu holds Close where the box can be closed: a box with OK
+    // alone (closing it answers OK); a Yes/No box has it greyed.
+    std::function<void()> close;
+    if (!yes) close = [&box] { box.close(); };
+    bool ownCaption = false;
+    auto openMenu = [&] { return PopUpWindowMenu(&box, {}, close, ownCaption); };
+    WindowMenuKey menuKey(&box, openMenu);
     if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+    ownCaption = FrameLaidOutWindow(&box, {openMenu, close}) != nullptr;
+    ScaleByWholePixels(&box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (yes) return clicked == yes ? IDYES : IDNO;

@@ -6,12 +6,16 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "ui/qt/qt_look.h"
+#include "ui/qt/qt_pixel_scale.h"
 
 namespace ui::qt {
 namespace {
@@ -70,6 +74,15 @@ RECT OwnCaptionMargins() {
     return RECT{kFrame, kClientTop, kFrame, kFrame};
 }
 
+OwnCaption* FrameLaidOutWindow(QWidget* window, OwnCaption::Actions actions) {
+    QLayout* layout = window->layout();
+    if (!layout || !DrawsOwnCaption()) return nullptr;
+    const RECT m = OwnCaptionMargins();
+    layout->setContentsMargins(layout->contentsMargins() +
+                               QMargins(m.left, m.top, m.right, m.bottom));
+    return new OwnCaption(window, std::move(actions));
+}
+
 QPoint OwnCaption::MenuCorner() {
     return QPoint(kFrame, kFrame + kBar);
 }
@@ -82,7 +95,8 @@ OwnCaption::OwnCaption(QWidget* window, Actions actions)
     : QWidget(window), actions_(std::move(actions)) {
     setGeometry(window->rect());
     window->installEventFilter(this);
-    lower();  // below the controls
+    lower();                         // below the controls
+    ScaleWidgetByWholePixels(this);  // the old caption's pixels on a scaled screen too
 }
 
 bool OwnCaption::eventFilter(QObject* watched, QEvent* event) {
@@ -151,7 +165,7 @@ void OwnCaption::paintEvent(QPaintEvent*) {
     const QRect title(box.right() + 2, kFrame, w - kFrame - box.right() - 2, kBar);
     p.fillRect(title, caption);
     p.fillRect(kFrame, kFrame + kBar, w - 2 * kFrame, 1, kBlack);
-    QFont font = window()->font();
+    QFont font = DialogFont("MS Sans Serif", 8);
     font.setBold(true);
     p.setFont(font);
     p.setPen(active ? Qt::white : Qt::black);

@@ -58,4 +58,10 @@ class OwnCaption : public QWidget {
     QElapsedTimer lastBoxPress_;
 };
 
+// Gives a window that lays out its contents (a message box, the folder
+// chooser) its own frame and caption where the reader draws them: the
+// layout's margins grow by the frame, so that the client area keeps its size.
+// Call it once the window's layout is final. Null where no caption is drawn.
+OwnCaption* FrameLaidOutWindow(QWidget* window, OwnCaption::Actions actions);
+
 }  // namespace ui::qt

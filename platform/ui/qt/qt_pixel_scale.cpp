@@ -60,9 +60,12 @@ int WholeScale(double devicePixelRatio) {
 void ScaleByWholePixels(QWidget* window) {
     for (QObject* child : window->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow() || widget->graphicsEffect()) continue;
-        widget->setGraphicsEffect(new WholePixelEffect(widget));
+        if (widget && !widget->isWindow()) ScaleWidgetByWholePixels(widget);
     }
+}
+
+void ScaleWidgetByWholePixels(QWidget* widget) {
+    if (!widget->graphicsEffect()) widget->setGraphicsEffect(new WholePixelEffect(widget));
 }
 
 }  // namespace ui::qt

@@ -18,4 +18,8 @@ int WholeScale(double devicePixelRatio);
 // screen they paint as before. Call it once the window's widgets are made.
 void ScaleByWholePixels(QWidget* window);
 
+// Paints one widget (with all inside it) this way, in a window whose other
+// widgets paint as usual.
+void ScaleWidgetByWholePixels(QWidget* widget);
+
 }  // namespace ui::qt

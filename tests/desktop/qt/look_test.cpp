@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -292,6 +293,18 @@ TEST_P(Box, AsksOverItsOwner) {
                 QTest::keyClick(box, Qt::Key_Escape);  // no Cancel: nothing happens
                 box->close();
                 EXPECT_TRUE(box->isVisible());
+            }
+            // Alt+Space opens the window menu, and presses no button; its
+            // Close is greyed where the box has no Cancel.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->clickedButton(), nullptr);
+            if (auto* menu = box->findChild<QMenu*>(); menu && menu->isVisible()) {
+                EXPECT_EQ(menu->actions().last()->text(), "&Close\tAlt+F4");
+                EXPECT_EQ(menu->actions().last()->isEnabled(), !(c.style & MB_YESNO));
+                menu->close();
+            } else {
+                ADD_FAILURE() << "Alt+Space opened no window menu";
             }
             if (c.press.isEmpty()) {
                 QTest::keyClick(box, Qt::Key_Return);

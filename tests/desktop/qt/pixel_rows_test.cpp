@@ -6,21 +6,12 @@
 // runs on Qt's offscreen platform and on an X server, at scale 1 and 2.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <regex>
@@ -29,6 +20,7 @@
 
 #include "core/ctl3d.h"
 #include "desktop_fixture.h"
+#include "screen_grid.h"
 #include "ui/driver.h"
 #include "ui/window.h"
 
@@ -36,87 +28,8 @@ namespace {
 
 using desktop::DialogScript;
 
-// The colours of the look, one letter each: blacK, White, Face, Dark grey,
-// Navy (a list's selection); '?' for any other.
-char Letter(QRgb rgb) {
-    switch (rgb & 0xFFFFFF) {
-        case 0x000000:
-            return 'K';
-        case 0xFFFFFF:
-            return 'W';
-        case 0xC0C0C0:
-            return 'F';
-        case 0x808080:
-            return 'D';
-        case 0x000080:
-            return 'N';
-        default:
-            return '?';
-    }
-}
-
-// The window as it is on the screen, in window pixels: each square of
-// scale x scale screen pixels must be of one colour ('#' where it is not).
-struct Grid {
-    int scale = 1;
-    std::vector<std::string> rows;
-    int badSquares = 0;
-
-    std::string row(const QRect& r, int y) const {
-        return rows.at(static_cast<std::size_t>(r.top() + y))
-            .substr(static_cast<std::size_t>(r.left()), static_cast<std::size_t>(r.width()));
-    }
-    std::string column(const QRect& r, int x) const {
-        std::string out;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            out += rows.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(r.left() + x));
-        return out;
-    }
-};
-
-Grid GrabGrid(QWidget* window, const char* name) {
-    QApplication::processEvents();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(100);  // the X server shows what was drawn
-    }
-    QApplication::processEvents();
-    // An X server's own pixels; the offscreen platform has no screen to
-    // read (its grab of a scaled window is cut), so the window draws itself
-    // into an image the way it draws into its backing store.
-    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    QImage image = (offscreen ? window->grab() : window->screen()->grabWindow(window->winId()))
-                       .toImage()
-                       .convertToFormat(QImage::Format_RGB32);
-    image.save(QString(SCREENSHOT_DIR "/pixels-%1-%2-%3x.png")
-                   .arg(QString::fromUtf8(name), QGuiApplication::platformName())
-                   .arg(window->devicePixelRatioF()));
-    Grid grid;
-    grid.scale = static_cast<int>(std::lround(window->devicePixelRatioF()));
-    // the scale the test was started at is the one it sees
-    if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
-        EXPECT_EQ(grid.scale, std::lround(std::atof(factor)));
-    }
-    const int s = grid.scale;
-    EXPECT_EQ(image.width(), window->width() * s)
-        << "grabbed " << image.width() << "x" << image.height() << " dpr "
-        << image.devicePixelRatio();
-    EXPECT_EQ(image.height(), window->height() * s);
-    for (int y = 0; y < image.height() / s; ++y) {
-        std::string row;
-        for (int x = 0; x < image.width() / s; ++x) {
-            QRgb first = image.pixel(x * s, y * s);
-            bool same = true;
-            for (int dy = 0; dy < s && same; ++dy)
-                for (int dx = 0; dx < s && same; ++dx)
-                    same = image.pixel(x * s + dx, y * s + dy) == first;
-            if (!same) ++grid.badSquares;
-            row += same ? Letter(first) : '#';
-        }
-        grid.rows.push_back(row);
-    }
-    return grid;
-}
+using screen::GrabGrid;
+using screen::Grid;
 
 // Where a widget lies in its window.
 QRect InWindow(QWidget* widget) {
@@ -342,194 +255,3 @@ INSTANTIATE_TEST_SUITE_P(Controls, PixelRows, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-// Where no window manager frames the windows (an X server without one), each
-// dialog draws its own frame and caption bar around its client area, which
-// keeps its size: the outer black line, the band in the caption colour, the
-// inner line, the caption bar (the grey menu box with its bar, the caption
-// text centred in white on dark blue while the window is active) and the
-// line below it.
-namespace own_caption {
-
-constexpr int kLeft = 4, kTop = 23;  // where the client area starts
-
-bool OnX() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// The X server's pixel of a point of a window.
-QPoint OnScreen(QWidget* window, QPoint at) {
-    return window->mapToGlobal(at) * window->devicePixelRatioF();
-}
-
-int Xdotool(const std::string& args) {
-    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
-}
-
-std::string At(QPoint p) {
-    return std::to_string(p.x()) + " " + std::to_string(p.y());
-}
-
-// Pretends that a window manager runs: the root window names itself as the
-// manager's check window, as a manager that follows the common conventions
-// names its own.
-struct FakeWindowManager {
-    FakeWindowManager() {
-        ok = std::system(
-                 "xprop -root -f _NET_SUPPORTING_WMCHECK 32x -set "
-                 "_NET_SUPPORTING_WMCHECK \"$(xwininfo -root | awk '/Window id/{print "
-                 "$4}')\"") == 0;
-    }
-    ~FakeWindowManager() { std::system("xprop -root -remove _NET_SUPPORTING_WMCHECK"); }
-    bool ok = false;
-};
-
-QMenu* VisibleMenu() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) return m;
-    return nullptr;
-}
-
-TEST(OwnCaption, FramesTheClientAreaWithTheOldCaptionBar) {
-    if (!OnX()) GTEST_SKIP() << "the offscreen platform draws no caption";
-    DialogScript script;
-    script.check = [](HWND dialog) {
-        QWidget* window = desktop::WindowOf(dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
-        const int cw = dialog->client.right - dialog->client.left;
-        const int ch = dialog->client.bottom - dialog->client.top;
-        EXPECT_EQ(window->width(), cw + 2 * kLeft);
-        EXPECT_EQ(window->height(), ch + kTop + kLeft);
-        // the controls keep their places in the client area
-        for (const ui::Control& c : dialog->controls) {
-            if (auto* w = static_cast<QWidget*>(c.native)) {
-                EXPECT_EQ(w->pos(), QPoint(c.rect.left + kLeft, c.rect.top + kTop)) << c.id;
-            }
-        }
-        window->update();
-        Grid grid = GrabGrid(window, "OwnCaption");
-        EXPECT_EQ(grid.badSquares, 0);
-        const QRect all(0, 0, window->width(), window->height());
-        const struct {
-            int y;
-            const char* runs;
-        } rows[] = {
-            {0, "K+"},
-            {1, "KN+K"},
-            {3, "KNNK+NNK"},
-            {4, "KNNKF{18}KN+KNNK"},            // the caption bar's top, above the text
-            {4 + 7, "KNNKFFFK{12}FFFK.+KNNK"},  // the menu box's bar
-            {4 + 8, "KNNKFFFKW{10}KDFFK.+KNNK"},
-            {4 + 11, "KNNKFFFFD{12}FFK.+KNNK"},
-            {kTop - 1, "KNNK+NNK"},
-            {kTop + 2, "KNNK.+KNNK"},
-            {window->height() - 1, "K+"},
-        };
-        for (const auto& r : rows)
-            EXPECT_TRUE(std::regex_match(grid.row(all, r.y), std::regex(r.runs)))
-                << "row " << r.y << ": " << grid.row(all, r.y) << " is not " << r.runs;
-        // The caption text: white, as wide as the caption in the bold dialog
-        // font, and centred in the bar right of the box.
-        int first = window->width(), last = -1;
-        for (int y = 4; y < 4 + 18; ++y) {
-            const std::string row = grid.row(all, y);
-            for (int x = 23; x < window->width() - 4; ++x)
-                if (row[static_cast<std::size_t>(x)] == 'W') {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        }
-        ASSERT_GE(last, first) << "no caption text";
-        QFont bold = window->font();
-        bold.setBold(true);
-        const int advance = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
-        EXPECT_NEAR(last - first + 1, advance, 3) << window->windowTitle().toStdString();
-        const int barMiddle = (23 + window->width() - 4) / 2;
-        EXPECT_NEAR((first + last + 1) / 2, barMiddle, 2);
-    };
-    desktop::RunDialog("MAIN", nullptr, script);
-}
-
-TEST(OwnCaption, AClickOnTheMenuBoxOpensTheWindowMenuAndItsFind) {
-    if (!OnX()) GTEST_SKIP() << "the offscreen platform draws no caption";
-    DialogScript script;
-    script.init = [](HWND dialog) { AppendWindowMenu(dialog, 3856, "&Find..."); };
-    script.check = [](HWND dialog) {
-        QWidget* window = desktop::WindowOf(dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        desktop::TakeInput();
-        ASSERT_EQ(Xdotool("mousemove --sync " + At(OnScreen(window, QPoint(12, 12))) + " click 1"),
-                  0);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = VisibleMenu()) != nullptr; }, 5000));
-        QStringList texts;
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator()) texts << a->text();
-        EXPECT_EQ(texts, (QStringList{"&Find...", "&Close\tAlt+F4"}));
-        EXPECT_EQ(menu->pos(), window->mapToGlobal(QPoint(4, 22)));  // below the box
-        QAction* find = menu->actions().first();
-        ASSERT_EQ(Xdotool("mousemove --sync " +
-                          At(OnScreen(menu, menu->actionGeometry(find).center())) + " click 1"),
-                  0);
-        std::vector<ui::Input> inputs;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const ui::Input& in : desktop::TakeInput()) inputs.push_back(in);
-                return !inputs.empty();
-            },
-            5000);
-        ASSERT_EQ(inputs.size(), 1u);
-        EXPECT_EQ(inputs[0].kind, ui::Input::WindowMenu);
-        EXPECT_EQ(inputs[0].id, 3856);
-    };
-    desktop::RunDialog("MAIN", nullptr, script);
-}
-
-TEST(OwnCaption, APressOnTheBarMovesTheWindowAndADoubleClickOnTheBoxClosesIt) {
-    if (!OnX()) GTEST_SKIP() << "the offscreen platform draws no caption";
-    DialogScript script;
-    script.check = [](HWND dialog) {
-        QWidget* window = desktop::WindowOf(dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        desktop::TakeInput();
-        const QPoint before = window->pos();
-        const QPoint bar = OnScreen(window, QPoint(window->width() / 2, 8));
-        const QPoint moved = bar + QPoint(30, 20) * window->devicePixelRatioF();
-        Xdotool("mousemove --sync " + At(bar) + " mousedown 1 mousemove --sync " + At(moved) +
-                " mouseup 1");
-        (void)QTest::qWaitFor([&] { return window->pos() != before; }, 5000);
-        EXPECT_EQ(window->pos() - before, QPoint(30, 20));
-        Xdotool("mousemove --sync " + At(OnScreen(window, QPoint(12, 12))) +
-                " click --repeat 2 --delay 60 1");
-        std::vector<ui::Input> inputs;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const ui::Input& in : desktop::TakeInput()) inputs.push_back(in);
-                return !inputs.empty() && VisibleMenu() == nullptr;
-            },
-            5000);
-        ASSERT_EQ(inputs.size(), 1u);
-        EXPECT_EQ(inputs[0].kind, ui::Input::Close);
-        EXPECT_EQ(VisibleMenu(), nullptr);
-        if (QMenu* menu = VisibleMenu()) menu->close();
-    };
-    desktop::RunDialog("MAIN", nullptr, script);
-}
-
-TEST(OwnCaption, NoneWhereAWindowManagerAnnouncesItself) {
-    if (!OnX()) GTEST_SKIP() << "the offscreen platform draws no caption";
-    FakeWindowManager manager;
-    ASSERT_TRUE(manager.ok) << "xprop could not set the root window's property";
-    DialogScript script;
-    script.check = [](HWND dialog) {
-        QWidget* window = desktop::WindowOf(dialog);
-        EXPECT_EQ(window->width(), dialog->client.right - dialog->client.left);
-        EXPECT_EQ(window->height(), dialog->client.bottom - dialog->client.top);
-        const ui::Control& first = dialog->controls.front();
-        EXPECT_EQ(static_cast<QWidget*>(first.native)->pos(),
-                  QPoint(first.rect.left, first.rect.top));
-    };
-    desktop::RunDialog("MAIN", nullptr, script);
-}
-
-}  // namespace own_caption

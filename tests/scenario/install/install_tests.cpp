@@ -255,6 +255,41 @@ TEST_F(Installed, MainsCaptionBoxOpensTheWindowMenuWithFind) {
     EXPECT_NE(("\n" + out).find("\nFind in this issue\n"), std::string::npos) << "no FIND\n" << out;
 }
 
+// On an X display without a window manager, the main menu moved by a press
+// on its own caption tells the reader its new place: the article list opened
+// from it afterwards comes up as far from where it came up before.
+TEST_F(Installed, TheListOpensOverTheMainMenuMovedByItsCaption) {
+    std::string out;
+    if (Shell("command -v xvfb-run && command -v xdotool", out) != 0)
+        GTEST_SKIP() << "no xvfb-run or xdotool (scripts/bootstrap installs them)";
+    const std::string issue = sampleIssue();
+    const std::string transcript = root_.file("moved.jsonl");
+    const std::string script = root_.file("moved.sh");
+    std::ofstream(script)
+        << "cd '" << issue << "'\n"
+        << "GLIMMORA_TRANSCRIPT='" << transcript << "' '" << bin("glimview") << "' & reader=$!\n"
+        << WaitForWindow("^Welcome") << "sleep 0.3\nxdotool key Return\n"
+        << WaitForWindow("^Glimmora - ") << "sleep 0.3\nxdotool key Return\n"
+        << WaitForWindow("^Solutions$") << "sleep 0.3\nxdotool key Escape\n"
+        << "for i in $(seq 300); do xdotool search --onlyvisible --name '^Solutions$' "
+           ">/dev/null 2>&1 || break; sleep 0.1; done\n"
+        << "sleep 0.3\n"
+        << "eval $(xdotool search --onlyvisible --name '^Glimmora - ' getwindowgeometry --shell)\n"
+        << "xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 8)) mousedown 1 "
+           "mousemove --sync $((X + WIDTH / 2 + 30)) $((Y + 28)) mouseup 1\n"
+        << "sleep 0.3\nxdotool key Return\n"
+        << WaitForWindow("^Solutions$") << "kill $reader\n";
+    int rc = RunOnXvfb(script, out);
+    EXPECT_EQ(rc, 0) << out;
+    RunResult r = ReadTranscript(transcript, 0);
+    std::vector<QJsonObject> lists;
+    for (const QJsonObject& d : r.transcript.all("dialog"))
+        if (Str(d, "template") == "CATEGORY") lists.push_back(d);
+    ASSERT_EQ(lists.size(), 2u) << r.transcriptText;
+    EXPECT_EQ(Int(lists[1], "x") - Int(lists[0], "x"), 30) << r.transcriptText;
+    EXPECT_EQ(Int(lists[1], "y") - Int(lists[0], "y"), 20) << r.transcriptText;
+}
+
 TEST_F(Installed, EveryProgramHasAManualPageThatRenders) {
     for (const char* program : {"glimview", "tunectl", "winmod", "pbrush", "glimmora"}) {
         SCOPED_TRACE(program);

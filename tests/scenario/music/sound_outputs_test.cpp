@@ -88,6 +88,24 @@ class PulseServer {
         return Samples(bytes);
     }
 
+    // The buffer latency the server reports for the player's stream (what
+    // it holds of the player's sound ahead of the sink), in microseconds;
+    // below 0 while the server shows no stream of the player.
+    long BufferLatencyMicros() const {
+        std::string file = dir_.file("inputs.txt");
+        Tool("pactl list sink-inputs > '" + file + "'");
+        std::istringstream inputs(ReadFile(file));
+        long latency = -1;
+        long found = -1;
+        for (std::string line; std::getline(inputs, line);) {
+            if (line.rfind("Sink Input #", 0) == 0) latency = -1;
+            auto at = line.find("Buffer Latency: ");
+            if (at != std::string::npos) latency = std::atol(line.c_str() + at + 16);
+            if (line.find("application.name = \"winmod\"") != std::string::npos) found = latency;
+        }
+        return found;
+    }
+
   private:
     TempIssue dir_;
     std::string socket_;
@@ -145,6 +163,38 @@ TEST_F(SoundOutputs, PulseAudioIsTakenFirstAndPlaysStopsAndPlaysOn) {
     auto ended = world.WaitEnd(player);
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->code, 0);
+}
+
+// The server holds two of the player's 21 ms buffers ahead, so a stop is
+// heard at once; a render for measurement keeps them too, as the server
+// plays it in real time like any music.
+TEST_F(SoundOutputs, PulseAudioHoldsOnlyTwoShortBuffersOfThePlayersSound) {
+    PulseServer pulse;
+    if (!pulse.ready()) GTEST_SKIP() << "no private PulseAudio server could be started";
+    ::setenv("PULSE_SERVER", pulse.server().c_str(), 1);
+    for (bool render : {false, true}) {
+        SCOPED_TRACE(render ? "a render of 10 s" : "playing");
+        pid_t player = 0;
+        if (render) {
+            ::setenv("WINMOD_RENDER_SECONDS", "10", 1);
+            player = world.Start({"winmod", "3.MOD"});
+            ::unsetenv("WINMOD_RENDER_SECONDS");
+        } else {
+            player = StartTrack();
+        }
+        ASSERT_GT(player, 0);
+        long latency = -1;
+        for (int i = 0; i < 100 && latency < 0; ++i) {
+            std::this_thread::sleep_for(50ms);
+            latency = pulse.BufferLatencyMicros();
+        }
+        ASSERT_GE(latency, 0) << "the server showed no stream of the player";
+        EXPECT_LT(latency, 100000) << "the server holds too much of the player's sound";
+        ::kill(player, SIGTERM);
+        auto ended = world.WaitEnd(player);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->code, 0);
+    }
 }
 
 TEST_F(SoundOutputs, WithoutASoundServerAlsaIsTakenAndPlaysStopsAndPlaysOn) {

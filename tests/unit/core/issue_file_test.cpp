@@ -27,6 +27,8 @@ TEST(IssueFile, EachKindOfNameComesToItsStatus) {
     ASSERT_EQ(::mkfifo(dir.file("PIPE.TXT").c_str(), 0600), 0);
     std::filesystem::create_symlink(outside.file("SECRET.TXT"), dir.file("LINK.TXT"));
     std::filesystem::create_symlink("ART.TXT", dir.file("SAME.TXT"));
+    std::filesystem::create_symlink("FOLDER", dir.file("DIRLINK"));
+    std::filesystem::create_symlink(outside.path(), dir.file("OUTLINK"));
     ScopedCwd cwd(dir.path());
 
     struct Case {
@@ -35,9 +37,13 @@ TEST(IssueFile, EachKindOfNameComesToItsStatus) {
         Status status;
         std::uint64_t size;
     } cases[] = {
+        {"ART.TXT", Scope::Issue, Status::Open, 5},
         {"art.txt", Scope::Issue, Status::Open, 5},
         {"PICS\\SHOT.PCX", Scope::Issue, Status::Open, 2},
         {"SAME.TXT", Scope::Issue, Status::Open, 5},  // a link that stays inside
+        {"DIRLINK", Scope::Issue, Status::Folder, 0},
+        {"OUTLINK", Scope::Issue, Status::Outside, 0},
+        {std::string("ART.TXT\0.BAK", 12), Scope::Issue, Status::Open, 5},  // cut at the zero
         {"GONE.TXT", Scope::Issue, Status::Missing, 0},
         {"NOWHERE\\GONE.TXT", Scope::Issue, Status::NoFolder, 0},
         {"FOLDER", Scope::Issue, Status::Folder, 0},
@@ -61,6 +67,9 @@ TEST(IssueFile, EachKindOfNameComesToItsStatus) {
             EXPECT_NE(::fcntl(f.fd(), F_GETFD) & FD_CLOEXEC, 0);
         }
     }
+    // Two names of one file are told apart by the path they were found at.
+    EXPECT_EQ(issue_file::Open("ART.TXT").path(), "ART.TXT");
+    EXPECT_EQ(issue_file::Open("art.txt").path(), "ART.TXT");
 }
 
 TEST(IssueFile, ReadsTheFileThatWasOpenedEvenWhenItsNameIsGone) {

@@ -31,6 +31,21 @@ std::vector<std::string> ReadAll(const std::string& bytes) {
     return lines;
 }
 
+// Lines of 90 characters that tell where they stand, one end after each.
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
+        lines.push_back(n + std::string(90 - 2 * n.size(), char('a' + i % 26)) + n);
+    }
+    return lines;
+}
+std::string NumberedLines(int count, const std::string& end) {
+    std::string bytes;
+    for (const std::string& line : Numbered(count)) bytes += line + end;
+    return bytes;
+}
+
 struct LineCase {
     const char* name;
     std::string bytes;
@@ -72,7 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(255, 'y'), "next"}},
         LineCase{"LongLineAcrossBuffers",
                  std::string(10000, 'z') + "\r\nend",
-                 {std::string(255, 'z'), "end"}}),
+                 {std::string(255, 'z'), "end"}},
+        // Files larger than the largest block: a line end, a line and the end
+        // of the data on the seam of two blocks.
+        LineCase{
+            "LineEndOnTheSeam", std::string(65535, 'a') + "\r\nb", {std::string(255, 'a'), "b"}},
+        LineCase{"LinesAcrossTheSeam", NumberedLines(800, "\r\n"), Numbered(800)},
+        LineCase{"LoneCrsAcrossTheSeam", NumberedLines(800, "\r"), Numbered(800)},
+        LineCase{"Char26BehindTheSeam",
+                 "x\r\n" + std::string(70000, 'y') + "\x1a" + "z\r\n",
+                 {"x", std::string(255, 'y')}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextFile, ReadAtTheEndGivesAnEmptyLineAndNoError) {

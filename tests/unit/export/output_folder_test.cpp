@@ -3,6 +3,7 @@
 // exporter's names, also where a link of that name is in the way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,29 @@ TEST(OutputFolder, WritesOnlyPlainNamesAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(names, std::vector<std::string>{"track-1.mod"});
     EXPECT_EQ(ReadFile(root.file("site/track-1.mod")), "module bytes");
     EXPECT_FALSE(fs::exists(root.file("escape.html")));
+}
+
+// Every file of the site can be read by the web server, whatever the umask of
+// the export, and none can be written by others.
+TEST(OutputFolder, FilesAreMadeReadableByAllWhateverTheUmask) {
+    for (mode_t mask : {mode_t(0), mode_t(022), mode_t(077), mode_t(0777)}) {
+        SCOPED_TRACE(mask);
+        TempIssue root;
+        const mode_t old = ::umask(mask);
+        site::OutputFolder out;
+        std::string error;
+        bool opened = out.Open(root.file("site"), false, error);
+        bool wrote = opened && out.Write("index.html", "page", error);
+        std::FILE* stream = opened ? out.Begin(error) : nullptr;
+        bool finished = stream && out.Finish(stream, "icon.png", true, error);
+        ::umask(old);
+        ASSERT_TRUE(wrote && finished) << error;
+        for (const char* name : {"site/index.html", "site/icon.png"}) {
+            struct stat st;
+            ASSERT_EQ(::stat(root.file(name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        }
+    }
 }
 
 }  // namespace

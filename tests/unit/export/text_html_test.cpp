@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "export/export_text.h"
 
@@ -32,8 +33,24 @@ TEST(TextBoxHtml, ShowsTheTextBoxLinesAndCharacters) {
         {"empty", "", ""},
         {"a lone CR at the end", "a\r", "a" + kBlock},
         {"a line end first, an escape last", "\r\nx&", "\nx&amp;"},
+        {"pairs in a row, a lone CR last", "\r\n\r\na\r\n\r", "\n\na\n" + kBlock},
+        {"CR LF LF", "\r\n\n", "\n" + kBlock},
     };
     for (const Case& c : cases) EXPECT_EQ(site::TextBoxHtml(c.in), c.out) << c.name;
+    // A long text of every byte, pairs and lone ends among them, is its parts
+    // one after the other.
+    std::vector<std::string> parts;
+    for (int round = 0; round < 40; ++round)
+        for (int c = 0; c < 256; ++c) {
+            parts.push_back(std::string(1, char(c)));
+            if ((c + round) % 9 == 0) parts.push_back("\r\n");
+        }
+    std::string text, pieces;
+    for (const std::string& part : parts) {
+        text += part;
+        pieces += site::TextBoxHtml(part);
+    }
+    EXPECT_EQ(site::TextBoxHtml(text), pieces);
     // Appended to what is there.
     std::string out = "<pre>";
     site::AppendTextBoxHtml(out, "\x93q\x94\r\n");

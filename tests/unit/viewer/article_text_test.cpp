@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ArticleRead::Loaded, Lines({"a", "b"})},
         ArticleCase{"ZeroByteShowsAsBlank", std::string("a\0b\r\nnext\r\n", 11),
                     ArticleRead::Loaded, Lines({"a b", "next"})},
+        ArticleCase{"EveryZeroByteShowsAsBlank", std::string("\0\0x\0\r\n~\0\r\n\0", 11),
+                    ArticleRead::Loaded, Lines({"  x ", " ", " "})},
         // Each lone carriage return becomes a whole line end, so a text can
         // grow to twice its file: it is still shown whole.
         ArticleCase{"LoneCarriageReturnsAreShownWhole", std::string(40000, '\r'),
