@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/own_temp.h"
+#include "core/write_all.h"
 
 namespace launcher {
 namespace {
@@ -21,16 +22,6 @@ constexpr char kEndOfData = 26;
 std::size_t DataEnd(std::string_view bytes) {
     std::size_t end = bytes.find(kEndOfData);
     return end == std::string_view::npos ? bytes.size() : end;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 std::string FolderOf(const std::string& path) {

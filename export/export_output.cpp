@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/own_temp.h"
+#include "core/write_all.h"
 
 namespace site {
 namespace {
@@ -24,18 +25,6 @@ std::string Reason() {
 bool PlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-// Writes all of bytes to fd; false with errno set.
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -157,7 +146,7 @@ bool OutputFolder::Write(std::string_view name, std::string_view bytes, std::str
     std::string temp;
     int fd = CreateTemp(temp, error);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes.data(), bytes.size());
+    bool written = WriteAll(fd, bytes);
     int saved = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -182,7 +171,7 @@ bool OutputFolder::Copy(int fromFd, std::string_view name, std::string& error) {
             break;
         }
         if (n == 0) break;
-        if (!WriteAll(fd, buf, static_cast<std::size_t>(n))) {
+        if (!WriteAll(fd, std::string_view(buf, static_cast<std::size_t>(n)))) {
             written = false;  // Place reports the write error
             saved = errno;
         }

@@ -7,6 +7,7 @@
 
 #include "core/cp1252.h"
 #include "core/settings.h"
+#include "core/write_all.h"
 
 namespace transcript {
 namespace {
@@ -30,17 +31,6 @@ int OpenTranscript() {
         return settings::ScriptDriver() ? 2 : -2;
     }();
     return fd;
-}
-
-void WriteAll(int fd, const std::string& s) {
-    const char* p = s.data();
-    std::size_t left = s.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
 }
 
 }  // namespace
@@ -142,7 +132,7 @@ Event& Event::utf8List(std::string_view k, const std::vector<std::string>& value
 void Event::emit() {
     int fd = OpenTranscript();
     if (fd < 0) return;
-    WriteAll(fd, line_ + "}\n");
+    (void)WriteAll(fd, line_ + "}\n");
 }
 
 void Start(std::string_view program, std::string_view args) {
