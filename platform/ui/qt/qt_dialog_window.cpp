@@ -293,7 +293,7 @@ bool DialogWindow::handleKey(QKeyEvent* event, bool act) {
     if (key == Qt::Key_F && mods == Qt::ControlModifier) return takeKey('F', true, false);
     if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier))
         return takeKey(VK_F3, false, mods == Qt::ShiftModifier);
-    if (key == Qt::Key_Space && mods == Qt::AltModifier) {
+    if (OpensWindowMenu(*event)) {
         if (act) showWindowMenu();
         return true;
     }

@@ -51,9 +51,7 @@ class WindowMenuKey : public QObject {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != box_ || key->key() != Qt::Key_Space ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-            return false;
+        if (!widget || widget->window() != box_ || !OpensWindowMenu(*key)) return false;
         open_();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "ui/qt/qt_window_menu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 #include <utility>
@@ -8,6 +9,10 @@
 #include "ui/qt/qt_own_caption.h"
 
 namespace ui::qt {
+
+bool OpensWindowMenu(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
 
 QMenu* PopUpWindowMenu(QWidget* window, const std::vector<WindowMenuItem>& items,
                        std::function<void()> close, bool belowOwnCaption) {

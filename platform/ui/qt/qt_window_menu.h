@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -16,6 +17,9 @@ struct WindowMenuItem {
     QString text;
     std::function<void()> act;
 };
+
+// Whether the key opens the window menu: Alt+Space.
+bool OpensWindowMenu(const QKeyEvent& key);
 
 // Pops the menu up at the window's top left corner, or below the menu box
 // where the window draws its own caption; it goes away once closed. Without a
