@@ -23,8 +23,11 @@ namespace {
 
 constexpr int kOutOfMemory = 203;
 
+// The article buffer is not cleared here: each use writes its text and its
+// terminating zero before anything reads it, and clearing 80 kB at every start
+// would touch every page of it.
 void CreateMemoryBlocks() {
-    ArticleBuffer = new (std::nothrow) char[kArticleBufferSize]();
+    ArticleBuffer = new (std::nothrow) char[kArticleBufferSize];
     if (!ArticleBuffer) RunError(kOutOfMemory);
     IssueCatalogue = new (std::nothrow) CategoryRecord[kCategoryCount]();
     if (!IssueCatalogue) RunError(kOutOfMemory);

@@ -2,21 +2,21 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace ui::qt {
 namespace {
 
-// The program's name as started, from the kernel's copy of its command line.
+// The program's name as started (its first argument), which the C library
+// keeps from the start; no stream is opened for it, since a file stream would
+// set up the C++ locale at every start.
 std::string ProgramName() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string first;
-    std::getline(in, first, '\0');
-    return first.empty() ? std::string("glimmora") : first;
+    const char* first = program_invocation_name;
+    return first && *first ? std::string(first) : std::string("glimmora");
 }
 
 }  // namespace
