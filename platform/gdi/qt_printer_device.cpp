@@ -18,6 +18,7 @@
 #include "gdi/print_failure.h"
 #include "gdi/print_report.h"
 #include "gdi/qt_app.h"
+#include "gdi/qt_fixed_pitch_glyphs.h"
 #include "gdi/queue_printer.h"
 
 namespace gdi {
@@ -76,7 +77,9 @@ class QtPrinterDevice : public Device {
         return {metrics_->horizontalAdvance(FromCp1252(text)), metrics_->height()};
     }
 
-    // One shaping of the whole text gives the pen position behind each of its
+    // A text of characters that the glyph table takes is measured from the
+    // table. Any other gets one shaping of the whole text, which gives the pen
+    // position behind each of its
     // characters, rounded as horizontalAdvance rounds the width of a text.
     // Left-to-right text with advances that are never negative puts them in
     // rising order, so the search may start where the average advance points
@@ -87,10 +90,15 @@ class QtPrinterDevice : public Device {
     // The shaped text is kept: the run that is drawn next is almost always
     // this text or the part of it that fits, and is drawn from it.
     Fit FitWidth(std::string_view text, int maxWidth) override {
-        QString s = FromCp1252(text);
         int height = textMetrics_.tmHeight;
         fitted_.reset();
-        if (s.isEmpty() || maxWidth < 0) return {0, {0, height}};
+        if (text.empty() || maxWidth < 0) return {0, {0, height}};
+        if (glyphs_->Takes(text)) {
+            int width = 0;
+            std::size_t n = glyphs_->Fitting(text, maxWidth, width);
+            return {static_cast<int>(n), {width, height}};
+        }
+        QString s = FromCp1252(text);
         fittedText_.assign(text);
         fitted_.emplace(s, font_, measureDevice_);
         QTextLayout& layout = *fitted_;
@@ -118,6 +126,11 @@ class QtPrinterDevice : public Device {
 
     bool Draw(int x, int y, std::string_view text) override {
         if (!painter_.isActive() || !OpenPendingPage()) return false;
+        if (!text.empty() && glyphs_->Takes(text)) {
+            painter_.drawGlyphRun(QPointF(x, y + textMetrics_.tmAscent - glyphs_->ascent()),
+                                  glyphs_->Run(text));
+            return true;
+        }
         if (fitted_ && !text.empty() && fittedText_.compare(0, text.size(), text) == 0) {
             // The glyphs of the text measured last, positioned from the top
             // of its line: the same glyphs at the same places as drawText.
@@ -199,6 +212,7 @@ class QtPrinterDevice : public Device {
         textMetrics_.tmDescent = metrics_->descent();
         textMetrics_.tmAveCharWidth = metrics_->averageCharWidth();
         textMetrics_.tmMaxCharWidth = metrics_->maxWidth();
+        glyphs_.emplace(font_, device);
     }
 
     // The page that the last NEWFRAME ended is followed by a new one only when
@@ -250,10 +264,11 @@ class QtPrinterDevice : public Device {
     QFont font_;
     std::optional<QFontMetrics> metrics_;
     TEXTMETRIC textMetrics_{};
-    std::string fittedText_;             // the text FitWidth measured last
-    std::optional<QTextLayout> fitted_;  // and its shaping
-    std::unique_ptr<PdfFile> file_;      // the PDF's file while a document is printed
-    std::optional<QPdfWriter> writer_;   // writes the document into file_
+    std::optional<FixedPitchGlyphs> glyphs_;  // the font's characters, shaped once
+    std::string fittedText_;                  // the text FitWidth measured last
+    std::optional<QTextLayout> fitted_;       // and its shaping
+    std::unique_ptr<PdfFile> file_;           // the PDF's file while a document is printed
+    std::optional<QPdfWriter> writer_;        // writes the document into file_
     bool pageEnded_ = false;
     int pages_ = 0;  // pages begun in this document
 };
