@@ -43,6 +43,17 @@ bool StandsAlone(QChar c) {
 
 }  // namespace
 
+QTextLine LayOutOnOneLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kUnboundedLine);
+    layout.endLayout();
+    return line;
+}
+
 FixedPitchGlyphs::FixedPitchGlyphs(const QFont& font, QPaintDevice* device)
     : font_(font), device_(device), fixedPitch_(QFontInfo(font).fixedPitch()) {}
 
@@ -65,13 +76,7 @@ bool FixedPitchGlyphs::Take(unsigned char c) {
     QString s = QString::fromStdString(cp1252::ToUtf8(std::string_view(&byte, 1)));
     if (s.size() != 1 || !StandsAlone(s[0])) return false;
     QTextLayout layout(s, font_, device_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(kUnboundedLine);
-    layout.endLayout();
+    QTextLine line = LayOutOnOneLine(layout);
     const QList<QGlyphRun> runs = line.glyphRuns();
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return false;
     const QPointF at = runs[0].positions()[0];

@@ -1,10 +1,11 @@
 // The printer font's glyph and advance for each of the 256 characters, shaped
 // once each, so that a text of them is measured and drawn without shaping it
-// again. This holds for a font in which a character's glyph and advance do not
-// depend on its neighbours (no kerning, ligatures or fallback font), which the
-// table checks for every character it is asked for; control and format
-// characters are never taken. A text with a character that is not taken is
-// left to a full shaping.
+// again. A font of fixed pitch is taken to place each character by its own
+// advance, whatever its neighbours, as the printer's text calls of old did;
+// each character is checked to be one glyph of the font's own face (none from
+// a fallback font) on the common baseline, and control and format characters
+// are never taken. A text with a character that is not taken is left to a
+// full shaping, and a font of variable pitch takes none.
 #pragma once
 
 #include <QFont>
@@ -15,8 +16,14 @@
 #include <string_view>
 
 class QPaintDevice;
+class QTextLayout;
+class QTextLine;
 
 namespace gdi {
+
+// Lays the layout's text out on one line wider than any page, without
+// wrapping: the shaping that the printer measures and draws from.
+QTextLine LayOutOnOneLine(QTextLayout& layout);
 
 class FixedPitchGlyphs {
   public:

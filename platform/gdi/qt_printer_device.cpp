@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kPdfResolution = 300;
 constexpr int kFontPoints = 10;
-// Wider than any page, so that a text is laid out on one line.
-constexpr qreal kUnboundedLine = 1e7;
 
 QString FromCp1252(std::string_view text) {
     return QString::fromStdString(cp1252::ToUtf8(text));
@@ -101,17 +99,10 @@ class QtPrinterDevice : public Device {
         QString s = FromCp1252(text);
         fittedText_.assign(text);
         fitted_.emplace(s, font_, measureDevice_);
-        QTextLayout& layout = *fitted_;
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
         // The glyphs are kept after the layout: each cursorToX and the
         // drawing would otherwise shape the whole text again.
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(kUnboundedLine);
-        layout.endLayout();
+        fitted_->setCacheEnabled(true);
+        QTextLine line = LayOutOnOneLine(*fitted_);
         auto widthOf = [&line](int n) { return qRound(line.cursorToX(n)); };
         const int length = static_cast<int>(s.size());
         const int whole = widthOf(length);
