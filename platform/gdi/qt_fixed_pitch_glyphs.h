@@ -1,10 +1,9 @@
 // The printer font's glyph and advance for each of the 256 characters, shaped
 // once each, so that a text of them is measured and drawn without shaping it
 // again. A font of fixed pitch is taken to place each character by its own
-// advance, whatever its neighbours, as the printer's text calls of old did;
-// each character is checked to be one glyph of the font's own face (none from
-// a fallback font) on the common baseline, and control and format characters
-// are never taken. A text with a character that is not taken is left to a
+// advance, whatever its neighbours; each character is checked to be one glyph
+// of the font's own face (none from a fallback font) on the common baseline,
+// and control and format characters are never taken. A text with a character that is not taken is left to a
 // full shaping, and a font of variable pitch takes none.
 #pragma once
 
