@@ -3,8 +3,9 @@
 // again. A font of fixed pitch is taken to place each character by its own
 // advance, whatever its neighbours; each character is checked to be one glyph
 // of the font's own face (none from a fallback font) on the common baseline,
-// and control and format characters are never taken. A text with a character that is not taken is
-// left to a full shaping, and a font of variable pitch takes none.
+// and control and format characters are never taken. A text with a character
+// that is not taken is left to a full shaping, and a font of variable pitch
+// takes none.
 #pragma once
 
 #include <QFont>
