@@ -77,8 +77,8 @@ class QtPrinterDevice : public Device {
 
     // A text of characters that the glyph table takes is measured from the
     // table. Any other gets one shaping of the whole text, which gives the pen
-    // position behind each of its
-    // characters, rounded as horizontalAdvance rounds the width of a text.
+    // position behind each of its characters, rounded as horizontalAdvance
+    // rounds the width of a text.
     // Left-to-right text with advances that are never negative puts them in
     // rising order, so the search may start where the average advance points
     // (for a fixed-pitch font the answer) and step from there; it finds what
