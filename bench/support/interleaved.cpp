@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
+#include <random>
 
 namespace bench {
 
@@ -48,11 +50,17 @@ ComparisonResult Compare(const std::string& title, const std::string& unit,
     std::vector<std::vector<double>> samples(count);
     std::printf("%s\n  %d rounds, load before: %s\n", title.c_str(), rounds, LoadLine().c_str());
     std::fflush(stdout);
+    // The order is drawn afresh for each round (from a fixed seed, so that a
+    // rerun draws the same orders). A run leaves the caches warm for the
+    // program run next; a fixed sequence, even one that rotates, would have
+    // each contender always follow the same other one.
+    std::mt19937 draw(1);
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> got(count, -1);
-        for (std::size_t k = 0; k < count; ++k) {
-            // Each contender takes each place in the order in turn.
-            std::size_t i = (k + static_cast<std::size_t>(round)) % count;
+        std::shuffle(order.begin(), order.end(), draw);
+        for (std::size_t i : order) {
             got[i] = contenders[i].sample();
             if (got[i] < 0) {
                 std::printf("  %s failed in round %d\n", contenders[i].name.c_str(), round + 1);

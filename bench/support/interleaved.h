@@ -1,6 +1,7 @@
 // Measures contenders turn about: each round runs every contender once, in an
-// order that changes from round to round, so that a machine busy with other
-// work slows all of them alike. Prints, for each contender, the median and
+// order shuffled afresh for each round, so that a machine busy with other work
+// slows all of them alike and no contender always runs after the same other
+// one. Prints, for each contender, the median and
 // the spread (quartiles, lowest and highest) of its samples, and, last, the
 // ratio of each contender's median to the reference's (the last contender),
 // with the spread of the ratios of the single rounds.
