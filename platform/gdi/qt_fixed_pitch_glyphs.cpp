@@ -108,10 +108,10 @@ std::size_t FixedPitchGlyphs::Fitting(std::string_view text, int maxWidth, int& 
     std::size_t n = 0;
     width = 0;
     for (; n < text.size(); ++n) {
-        long long next = pen + entries_[static_cast<unsigned char>(text[n])].advance;
-        if (Whole(next) > maxWidth) break;
-        pen = next;
-        width = Whole(pen);
+        pen += entries_[static_cast<unsigned char>(text[n])].advance;
+        const int wider = Whole(pen);
+        if (wider > maxWidth) break;
+        width = wider;
     }
     return n;
 }

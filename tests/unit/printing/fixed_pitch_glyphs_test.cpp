@@ -55,15 +55,10 @@ TEST(FixedPitchGlyphsTest, DrawsAndMeasuresAsAFullShapingOfTheText) {
                                     std::string(" "), std::string("\x93W\x94\x85")}) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(glyphs.Takes(text));
+        // The shaping that the printer falls back on for any other text.
         QTextLayout layout(QString::fromStdString(cp1252::ToUtf8(text)), printer.font,
                            &printer.device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e7);
-        layout.endLayout();
+        QTextLine line = gdi::LayOutOnOneLine(layout);
         for (std::size_t n = 0; n <= text.size(); ++n)
             ASSERT_EQ(glyphs.WidthOf(std::string_view(text).substr(0, n)),
                       qRound(line.cursorToX(static_cast<int>(n))))
